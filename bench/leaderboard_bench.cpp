@@ -5,13 +5,14 @@
 // The clock stands still on a Sunday at 22:00, so "today" and "this week" hold nearly a full day and week.
 // The time zone is India's for the run of each benchmark: its midnight falls in the middle of a UTC day,
 // which is the slower case for the index by day.
-// The file is built once, on the first benchmark that needs it (about 15 s), under $TMPDIR.
+// The file is built once, on the first benchmark that needs it (some 10 s), under $TMPDIR.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "runtime/EventQueue.h"
 #include "runtime/services/SqliteLeaderboard.h"
@@ -76,8 +78,12 @@ bool fill(const std::string& path, std::int64_t now) {
   bool ok = insert != nullptr;
   for (const char* board : {"steady", "fading"}) {
     bool fading = std::string(board) == "fading";
-    for (int i = 0; ok && i < kRowsPerBoard; ++i) {
-      std::int64_t age = static_cast<std::int64_t>(random() % span);
+    // Oldest first, as the posts of a real file arrive.
+    std::vector<std::int64_t> ages(kRowsPerBoard);
+    for (std::int64_t& age : ages) age = static_cast<std::int64_t>(random() % span);
+    std::sort(ages.begin(), ages.end(), std::greater<>());
+    for (std::int64_t age : ages) {
+      if (!ok) break;
       double score = static_cast<double>(random() % 5000);
       if (fading) score += static_cast<double>(age / 86400) * 5000;
       std::string name = "player " + std::to_string(random() % 2000);
@@ -145,12 +151,12 @@ void BM_LeaderboardLoad(benchmark::State& state, const char* boardName, const ch
   if (!error.empty()) state.SkipWithError(error.c_str());
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_today, "steady", "today")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_thisWeek, "steady", "thisWeek")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_allTime, "steady", "allTime")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_today, "fading", "today")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_thisWeek, "fading", "thisWeek")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_allTime, "fading", "allTime")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_today, "steady", "today")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_thisWeek, "steady", "thisWeek")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, steady_allTime, "steady", "allTime")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_today, "fading", "today")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_thisWeek, "fading", "thisWeek")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LeaderboardLoad, fading_allTime, "fading", "allTime")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // From the call to the row being in the file.
 void BM_LeaderboardPost(benchmark::State& state) {
@@ -164,6 +170,6 @@ void BM_LeaderboardPost(benchmark::State& state) {
     score += 1;
   }
 }
-BENCHMARK(BM_LeaderboardPost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaderboardPost)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

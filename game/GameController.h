@@ -251,6 +251,89 @@ class GameController {
   void handleDeactivate();
   void handleActivate();
 
+  // Question and set selection.
+  void checkQuestionSet();        // the round start's set check: a new set, or "completed"
+  void newQuestionsSet();
+  void getQuestionSetNum();
+  void loadQuestion();            // draws an unasked question number
+  void assignQuestionSet();       // calls the loader of questionSetNum (set 1 outside 1-36)
+
+  // The question set loaders: for a question_num that is a whole number from 1 to 100 each writes
+  // that record of its set into question, a1, a2, a3 and ca; for any other value, or a set not yet
+  // in the bank, it writes nothing.
+  void set1Questions();
+  void set2Questions();
+  void set3Questions();
+  void set4Questions();
+  void set5Questions();
+  void set6Questions();
+  void set7Questions();
+  void set8Questions();
+  void set9Questions();
+  void set10Questions();
+  void set11Questions();
+  void set12Questions();
+  void set13Questions();
+  void set14Questions();
+  void set15Questions();
+  void set16Questions();
+  void set17Questions();
+  void set18Questions();
+  void set19Questions();
+  void set20Questions();
+  void set21Questions();
+  void set22Questions();
+  void set23Questions();
+  void set24Questions();
+  void set25Questions();
+  void set26Questions();
+  void set27Questions();
+  void set28Questions();
+  void set29Questions();
+  void set30Questions();
+  void set31Questions();
+  void set32Questions();
+  void set33Questions();
+  void set34Questions();
+  void set35Questions();
+  void set36Questions();
+
+  // Round rules.
+  void onButton1Click();
+  void onButton2Click();
+  void onButton3Click();
+  void onButton1ClickU();
+  void onButton2ClickU();
+  void onButton3ClickU();
+  void checkBonus();              // the speed bonus from the bonus bar's frame
+  void answerCorrect();
+  void answerInCorrect();
+  void answerTimeUp();
+  void answerInCorrectUltra();
+  void answerTimeUpUltra();
+  void applyScoreFloor();         // a score below 0 after a deduction becomes 0
+  void lateCorrectStep();         // "right" past its clip's frame 62: the mega bonus's B Factor share
+  void nextQuestion();
+  void checkRound();
+  void roundComplete();
+  void settleBFactor();
+  void nextRound();
+  void nextLevel();
+  // The B Factor as shown: at most one digit after the point.
+  std::string bFactorText() const;
+
+  // Achievements.
+  bool isAchievementDue();
+  struct AchievementBand {
+    double low, high;             // both included; the last band has no upper bound
+    double GameController::*flag;
+    const char* label;            // frame label of achievementIndicator
+    const char* storeKey;
+  };
+  static const AchievementBand kAchievementBands[10];
+  // The band that holds `points`, or nullptr below 500.
+  static const AchievementBand* achievementBand(double points);
+
   // Helpers shared by the screens.
   // Starts a library sound unless sound is off; returns its handle (0 when nothing started).
   sound::Handle startSound(const SoundObject& sound, int loops = 0);
@@ -269,6 +352,9 @@ class GameController {
 
  private:
   void registerSteps();
+  void loadFromBank(int set);
+  void answerTap(int answer);
+  void answerTapUltra(int answer);
   void registerPlaceholders();
   void validateSavedGame();
   bool flushStore();

@@ -16,10 +16,6 @@ namespace morvane {
 
 namespace {
 
-const char* const kAchievementKeys[10] = {"achv_Iron", "achv_Ruby", "achv_Brass", "achv_Gold", "achv_Bronze",
-                                          "achv_Diamond", "achv_Silver", "achv_Platinum", "achv_Pearl",
-                                          "achv_Titanium"};
-
 bool isWhole(double v) { return std::isfinite(v) && std::floor(v) == v; }
 
 }  // namespace
@@ -109,11 +105,9 @@ void GameController::validateSavedGame() {
 }
 
 void GameController::initAchievementVars() {
-  double* fields[10] = {&achv_Iron, &achv_Ruby, &achv_Brass, &achv_Gold, &achv_Bronze,
-                        &achv_Diamond, &achv_Silver, &achv_Platinum, &achv_Pearl, &achv_Titanium};
-  for (int i = 0; i < 10; ++i) {
-    double v = so ? so->number(kAchievementKeys[i]).value_or(0) : 0;
-    *fields[i] = v == 1 ? 1 : 0;
+  for (auto& band : kAchievementBands) {
+    double v = so ? so->number(band.storeKey).value_or(0) : 0;
+    this->*band.flag = v == 1 ? 1 : 0;
   }
 }
 
@@ -182,8 +176,7 @@ void GameController::clearGameData() {
   roundQuestionsAnswered = 0;
   savedGame = 0;
   lives = 7;
-  achv_Iron = achv_Brass = achv_Bronze = achv_Silver = achv_Pearl = 0;
-  achv_Ruby = achv_Gold = achv_Diamond = achv_Platinum = achv_Titanium = 0;
+  for (auto& band : kAchievementBands) this->*band.flag = 0;
   questionNumsAsked.clear();
   questionSetCurrentNo.clear();
   if (!so) return;
@@ -198,7 +191,7 @@ void GameController::clearGameData() {
   so->set("totalAnswered", totalAnswered);
   so->set("totalCorrect", totalCorrect);
   so->set("savedGame", savedGame);
-  for (auto key : kAchievementKeys) so->set(key, 0.0);
+  for (auto& band : kAchievementBands) so->set(band.storeKey, 0.0);
   flushStore();
 }
 
@@ -227,9 +220,7 @@ void GameController::setUltraInsViewed() {
 
 void GameController::storeAchievements() {
   if (!so) return;
-  const double values[10] = {achv_Iron, achv_Ruby, achv_Brass, achv_Gold, achv_Bronze,
-                             achv_Diamond, achv_Silver, achv_Platinum, achv_Pearl, achv_Titanium};
-  for (int i = 0; i < 10; ++i) so->set(kAchievementKeys[i], values[i]);
+  for (auto& band : kAchievementBands) so->set(band.storeKey, this->*band.flag);
   flushStore();
 }
 

@@ -66,8 +66,7 @@ void GameController::startUp() {
   xtraLivesByTwitter = 1;
   analyticsSupported = noSoundSelected = false;
   levlStartAnimFrameNo = 18;
-  achv_Iron = achv_Brass = achv_Bronze = achv_Silver = achv_Pearl = 0;
-  achv_Ruby = achv_Gold = achv_Diamond = achv_Platinum = achv_Titanium = 0;
+  for (auto& band : kAchievementBands) this->*band.flag = 0;
   soundOn = true;
   soundInit = rndOverMusic = sndBrainsRow = false;
 
