@@ -23,9 +23,7 @@ class UniformRandom : public RandomSource {
 };
 
 // Every screen label; a screen whose steps are not written yet stands at its label.
-const char* const kScreenLabels[] = {
-    "start", "status", "instructions", "newLevel", "newround", "nr_over", "loadq",
-    "ultrascreen", "answerscreen", "answers", "answersUltra", "right", "wrong", "timeup", "roundover",
+const char* const kScreenLabels[] = {"roundover",
     "roundscore", "rso", "rsfb", "FBLogin", "saveGame", "levelover", "achievements", "busted", "gameover",
     "completed", "hsLoad", "highscores", "hscoreCheck", "hsSrvCheck", "hsNoScore", "hsSubmit", "hss",
     "hsUpdate", "hsu", "hsRank", "hsRankVorl", "ServError", "reportContent", "reported"};
@@ -55,6 +53,30 @@ void GameController::registerSteps() {
   s.registerStep(5, [this] { checkFacebookLink(); });
   s.registerStep(s.assets().frameOf("loginFB"), [this] { setupLoginFB(); });
   s.registerStep(24, [this] { setupServices(); });
+  registerHomeSteps();
+  registerRoundSteps();
+  registerOutcomeSteps();
+}
+
+int GameController::frameOf(const char* label) {
+  int f = platform_.stage.assets().frameOf(label);
+  if (!f) diagnostic(std::string("the timeline has no label ") + label);
+  return f;
+}
+
+void GameController::loopBack(int frame, const char* loopLabel) {
+  platform_.stage.registerStep(frame, [this, loopLabel] { stage().gotoAndPlay(loopLabel); });
+}
+
+void GameController::playOnChannel(const SoundObject& sound, int loops, bool stopFirst) {
+  if (!soundOn) return;
+  if (stopFirst) stopChannel();
+  channel = platform_.sound.play(sound.className, loops);
+}
+
+void GameController::playEffect(const SoundObject& sound) {
+  if (!soundOn) return;
+  channelEffects = platform_.sound.play(sound.className, 0);
 }
 
 double GameController::randRange(double min, double max) { return platform_.random.draw(min, max); }

@@ -6,6 +6,10 @@
 //   GameController.cpp      construction, the step registry, randRange, exitGame, field table
 //   SavedState.cpp          the local store: start-up reads, restore, save, new-game reset, marks
 //   screens/Startup.cpp     start-up, the sign-in check, "loginFB", "services", focus handlers
+//   screens/Home.cpp        "start", "status", "instructions" and the sound switch
+//   screens/Round.cpp       level intro, round start, question load, the helps, the answer screens
+//   screens/Outcomes.cpp    "right", "wrong", "timeup"
+//   Selection.cpp, QuestionSets.cpp, Rules.cpp   the rules of play
 //
 // Every field is public, as the rules set them from anywhere in the game. Numbers are 64-bit reals
 // (whole everywhere but bFactor); yes/no flags are bools; lists are vectors.
@@ -334,7 +338,58 @@ class GameController {
   // The band that holds `points`, or nullptr below 500.
   static const AchievementBand* achievementBand(double points);
 
+  // Home, status and instructions.
+  void setupStart();
+  void setupStatus();
+  void setupInstructions();
+  void pollInstructions();
+  void soundButton();
+  void showSoundIcon();
+  void onButtonPlayClick();
+  void onBtnHighscores();
+  void onSoundOnHome();
+  void onStatusStart();
+  void onStatusIns();
+  void onReportContent();
+  void onBtnHomeStatus();
+  void onSoundOnStatus();
+  void onButtonStartClick();
+  void onBtnHomeInst();
+  void onSoundOnInst();
+
+  // Round intro and question screens.
+  void setupNewLevel();
+  void pollNewLevel();
+  void setupNewround();
+  void pollNewround();
+  void setupNrOver();
+  void loadqDraw();
+  void loadqDispatch();
+  void setupAnswerScreen();
+  void pollAnswerScreen();
+  void setupUltraScreen();
+  void pollUltraScreen();
+  void setupAnswers();
+  void setupAnswersUltra();
+  void standAnswersUltra();
+  // Moves each answer's text, button and frame into its slot of `layout` (1-3) and shows the cover.
+  void placeAnswers(double layout);
+
+  // Answer outcome screens.
+  void setupRight();
+  void pollRight();
+  void setupWrong();
+  void pollWrong();
+  void setupTimeup();
+  void pollTimeup();
+  // The text of the answer whose number is ca; empty when no question is loaded.
+  std::string correctAnswerText() const;
+
   // Helpers shared by the screens.
+  // Starts a sound on `channel` while sound is on, stopping the piece there first when asked.
+  void playOnChannel(const SoundObject& sound, int loops = 0, bool stopFirst = false);
+  // Starts an effect on `channelEffects` while sound is on; it plays to its end.
+  void playEffect(const SoundObject& sound);
   // Starts a library sound unless sound is off; returns its handle (0 when nothing started).
   sound::Handle startSound(const SoundObject& sound, int loops = 0);
   void stopChannel();             // stops the piece on `channel`
@@ -352,6 +407,12 @@ class GameController {
 
  private:
   void registerSteps();
+  void registerHomeSteps();
+  void registerRoundSteps();
+  void registerOutcomeSteps();
+  // The frame of a label, and a step there that jumps back to a loop label.
+  int frameOf(const char* label);
+  void loopBack(int frame, const char* loopLabel);
   void loadFromBank(int set);
   void answerTap(int answer);
   void answerTapUltra(int answer);

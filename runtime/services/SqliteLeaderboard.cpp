@@ -17,8 +17,8 @@ namespace {
 // The "today" and "this week" scopes cannot use one index walk in score order (the filter on time could
 // reject nearly every row) nor one walk in time order (a week of posts would all go through a sort).
 // Instead scores_by_day keeps each UTC day's posts in score order: a scope asks each day it touches for
-// its best kMaxEntries, which are index seeks, and sorts those few. Only the two days at the ends of the
-// scope, cut by local midnight, walk past rows outside it, and never more than one day of them.
+// its best kMaxEntries, which are index seeks, and sorts those few. Only in the two days at the ends of the
+// scope, cut by local midnight, can the walk pass rows outside it, and only rows of those days.
 // The 86400 in the index must match the one in kTopSince, or SQLite will not use the index.
 constexpr const char* kSchema =
     "BEGIN IMMEDIATE;"
@@ -68,10 +68,7 @@ std::optional<Scope> parseScope(const std::string& scope) {
   return std::nullopt;
 }
 
-bool isBusy(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-}
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
 
 // Short sleeps at first: the other copy's write usually takes well under a millisecond.
 void pause(int attempt) { std::this_thread::sleep_for(std::chrono::microseconds(attempt < 10 ? 200 : 2000)); }
@@ -240,6 +237,7 @@ void SqliteLeaderboard::load(const std::string& board, const std::string& scope,
       if (!ensureOpen(why)) return fail("leaderboard unavailable: " + why);
       std::vector<LeaderboardEntry> rows;
       int rc;
+      // Each Use must end before closeDatabase() finalizes its statement.
       if (span) {
         Use use(db_->topSince.get());
         use.text(1, gameId);
@@ -250,15 +248,16 @@ void SqliteLeaderboard::load(const std::string& board, const std::string& scope,
         use.integer(6, span->until);
         use.integer(7, kMaxEntries);
         rc = retryWhileBusy([&] { return use.entries(rows); });
+        if (rc != SQLITE_DONE) why = db_->lastError();
       } else {
         Use use(db_->topAll.get());
         use.text(1, gameId);
         use.text(2, board);
         use.integer(3, kMaxEntries);
         rc = retryWhileBusy([&] { return use.entries(rows); });
+        if (rc != SQLITE_DONE) why = db_->lastError();
       }
       if (rc != SQLITE_DONE) {
-        why = db_->lastError();
         report("cannot read " + path_ + ": " + why);
         closeDatabase();
         return fail("leaderboard unavailable: " + why);
@@ -291,14 +290,18 @@ void SqliteLeaderboard::post(const std::string& board, double score, const std::
     job.run = [this, fail = job.fail, gameId = *gameId, board, score, name, postedAt] {
       std::string why;
       if (!ensureOpen(why)) return fail(why);
-      Use use(db_->insert.get());
-      use.text(1, gameId);
-      use.text(2, board);
-      use.text(3, name);
-      use.real(4, score);
-      use.integer(5, postedAt);
-      if (retryWhileBusy([&] { return use.run(); }) != SQLITE_DONE) {
-        why = db_->lastError();
+      int rc;
+      {
+        Use use(db_->insert.get());
+        use.text(1, gameId);
+        use.text(2, board);
+        use.text(3, name);
+        use.real(4, score);
+        use.integer(5, postedAt);
+        rc = retryWhileBusy([&] { return use.run(); });
+        if (rc != SQLITE_DONE) why = db_->lastError();
+      }
+      if (rc != SQLITE_DONE) {
         closeDatabase();
         fail(path_ + ": " + why);
       }

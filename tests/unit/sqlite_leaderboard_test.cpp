@@ -196,6 +196,18 @@ const ZoneCase kZones[] = {
      1541383200},
 };
 
+// The posts each scope holds: since <= posted_at < until.
+struct ScopeSpan {
+  const char* scope;
+  std::int64_t since, until;
+};
+
+std::vector<ScopeSpan> spansOf(const ZoneCase& zone) {
+  return {{"today", zone.today, zone.tomorrow},
+          {"thisWeek", zone.week, zone.nextWeek},
+          {"allTime", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}};
+}
+
 TEST_F(SqliteLeaderboardTest, ScopesStartAtLocalMidnightAndMonday) {
   for (const ZoneCase& zone : kZones) {
     SCOPED_TRACE(zone.label);
@@ -210,13 +222,7 @@ TEST_F(SqliteLeaderboardTest, ScopesStartAtLocalMidnightAndMonday) {
     for (std::size_t i = 0; i < std::size(times); ++i)
       postAt(*board, times[i], "main", static_cast<double>(i), "post " + std::to_string(i));
 
-    struct {
-      const char* scope;
-      std::int64_t since, until;
-    } spans[] = {{"today", zone.today, zone.tomorrow},
-                 {"thisWeek", zone.week, zone.nextWeek},
-                 {"allTime", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}};
-    for (const auto& span : spans) {
+    for (const ScopeSpan& span : spansOf(zone)) {
       SCOPED_TRACE(span.scope);
       std::vector<std::string> expected;
       for (std::size_t i = std::size(times); i-- > 0;)
@@ -258,15 +264,9 @@ TEST_F(SqliteLeaderboardTest, EachScopeAnswersItsBestFourteenInOrder) {
   posts.push_back({"rare", zone.now, 1, "only one"});
   ASSERT_TRUE(other->waitIdle(kWait));
 
-  struct {
-    const char* scope;
-    std::int64_t since, until;
-  } spans[] = {{"today", zone.today, zone.tomorrow},
-               {"thisWeek", zone.week, zone.nextWeek},
-               {"allTime", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}};
   now_ = zone.now;
   for (const char* boardName : {"main", "quiz", "rare", "missing"}) {
-    for (const auto& span : spans) {
+    for (const ScopeSpan& span : spansOf(zone)) {
       SCOPED_TRACE(std::string(boardName) + " " + span.scope);
       std::vector<Post> expected;
       for (const Post& p : posts)
@@ -397,6 +397,26 @@ TEST_F(SqliteLeaderboardTest, PostsThatCannotBeStoredAreDroppedWithADiagnostic) 
     ASSERT_TRUE(answer.ok) << answer.error;
     EXPECT_TRUE(answer.entries.empty());
   }
+}
+
+// Another program drops the table under an open leaderboard: the next post and load fail, and the one
+// after reopens the file, which makes the table again.
+TEST_F(SqliteLeaderboardTest, RecoversFromAFailureAfterOpening) {
+  auto board = make();
+  postAt(*board, now_, "main", 1, "before");
+  ASSERT_TRUE(board->waitIdle(kWait));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP TABLE scores", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  postAt(*board, now_, "main", 2, "lost");
+  ASSERT_TRUE(board->waitIdle(kWait));
+  EXPECT_EQ(diags().size(), 1u);
+  postAt(*board, now_, "main", 3, "after");
+  Answer answer = load(*board, "main", "allTime");
+  ASSERT_TRUE(answer.ok) << answer.error;
+  EXPECT_EQ(namesOf(answer.entries), std::vector<std::string>{"after"});
 }
 
 TEST_F(SqliteLeaderboardTest, NamesAndBoardsAreStoredByteForByte) {
