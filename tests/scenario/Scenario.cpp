@@ -439,6 +439,13 @@ void Run::expect(Line& line) {
     stage::Thing* t = stage().find(name);
     bool shown = t && t->inView();
     if (shown != want) fail(name + (shown ? " is visible" : " is not visible"));
+  } else if (what == "position") {
+    std::string name = line.need("NAME");
+    double x = parseNumber(line.need("X")), y = parseNumber(line.need("Y"));
+    line.noMore();
+    stage::Thing& t = placed(name);
+    if (!sameNumber(t.x(), x) || !sameNumber(t.y(), y))
+      fail(name + " stands at " + formatNumber(t.x()) + " " + formatNumber(t.y()) + ", expected " + formatNumber(x) + " " + formatNumber(y));
   } else if (what == "frame") {
     std::string name = line.need("CLIP");
     long want = parseCount(line.need("N"));

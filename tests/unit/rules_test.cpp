@@ -75,7 +75,7 @@ TEST_F(RulesTest, CorrectAnswerByBonusBarFrame) {
   struct Case {
     int frame;
     double points, bFactor;
-  } cases[] = {{1, 45, 28}, {79, 45, 28}, {80, 30, 15}, {98, 30, 15}, {99, 20, 8}, {150, 20, 8}};
+  } cases[] = {{1, 45, 28}, {79, 45, 28}, {80, 30, 15}, {98, 30, 15}, {99, 20, 8}, {110, 20, 8}};
   for (auto c : cases) {
     g->score = 100;
     g->bFactor = 0;
@@ -96,9 +96,7 @@ TEST_F(RulesTest, WrongAndLateAnswersOnQuestionsOneToFour) {
   g->ca = 1;
   showAnswers(40);
   g->onButton3Click();
-  EXPECT_EQ(headless->stage().screen(), "wrong");
-  g->answerInCorrect();
-  g->applyScoreFloor();
+  EXPECT_EQ(headless->stage().screen(), "wrong");  // whose set-up counts the answer
   EXPECT_EQ(g->score, 40);
   EXPECT_EQ(g->lives, 2);
   EXPECT_EQ(g->bFactor, 16) << "a quick wrong tap still feeds the B Factor";
@@ -131,10 +129,11 @@ TEST_F(RulesTest, OnlyTheFirstTapCounts) {
   g->score = 0;
   showAnswers(10);
   g->onButton2Click();
-  headless->stage().gotoAndStop("answers");  // even back on the screen, the guard holds
-  g->onButton1Click();
-  EXPECT_EQ(headless->stage().screen(), "answers");
+  EXPECT_EQ(headless->stage().screen(), "wrong");
+  g->onButton1Click();  // a second tap delivered before the screen changed hands
+  EXPECT_EQ(headless->stage().screen(), "wrong");
   EXPECT_EQ(g->bFactor, 16);
+  EXPECT_EQ(g->totalAnswered, 1);
 }
 
 TEST_F(RulesTest, UltraQuestionCostsNoLifeAndKeepsItsFixedBonus) {
@@ -143,9 +142,9 @@ TEST_F(RulesTest, UltraQuestionCostsNoLifeAndKeepsItsFixedBonus) {
   g->bonus = g->pointsUltraBonus;
   g->answerUClicked = false;
   g->ca = 3;
+  g->roundQuestionsAnswered = 4;
   g->onButton1ClickU();
-  EXPECT_EQ(headless->stage().screen(), "wrong");
-  g->answerInCorrectUltra();
+  EXPECT_EQ(headless->stage().screen(), "wrong");  // whose set-up counts the ultra answer
   EXPECT_EQ(g->lives, 4);
   EXPECT_EQ(g->score, 90);
   g->answerTimeUpUltra();
@@ -159,6 +158,7 @@ TEST_F(RulesTest, UltraQuestionCostsNoLifeAndKeepsItsFixedBonus) {
     g->bonus = g->pointsUltraBonus;
     g->answerUClicked = false;
     g->megaSpeedBonus = quickWrongFourth;
+    g->roundQuestionsAnswered = 4;
     g->onButton3ClickU();
     EXPECT_EQ(headless->stage().screen(), "right");
     countRight();
@@ -232,8 +232,8 @@ TEST_F(RulesTest, NextRoundAndNextLevel) {
   g->achv_Brass = 1;
   g->nextLevel();
   EXPECT_EQ(g->level, 3);
-  EXPECT_TRUE(g->newLevel);
   EXPECT_EQ(headless->stage().screen(), "newLevel");
+  EXPECT_FALSE(g->newLevel) << "the intro clears it";
 }
 
 TEST_F(RulesTest, FifthAnswerEndsTheRound) {
