@@ -22,12 +22,6 @@ class UniformRandom : public RandomSource {
   std::mt19937_64 engine_;
 };
 
-// Every screen label; a screen whose steps are not written yet stands at its label.
-const char* const kScreenLabels[] = {"roundover",
-    "roundscore", "rso", "rsfb", "FBLogin", "saveGame", "levelover", "achievements", "busted", "gameover",
-    "completed", "hsLoad", "highscores", "hscoreCheck", "hsSrvCheck", "hsNoScore", "hsSubmit", "hss",
-    "hsUpdate", "hsu", "hsRank", "hsRankVorl", "ServError", "reportContent", "reported"};
-
 }  // namespace
 
 std::unique_ptr<RandomSource> makeUniformRandom(unsigned long long seed) {
@@ -35,15 +29,18 @@ std::unique_ptr<RandomSource> makeUniformRandom(unsigned long long seed) {
 }
 
 GameController::GameController(Platform& platform) : platform_(platform) {
-  registerPlaceholders();
   registerSteps();
+  registerPlaceholders();
 }
 
+// A screen whose steps are not written yet stands at its label instead of playing through.
 void GameController::registerPlaceholders() {
   auto& s = platform_.stage;
-  for (const char* label : kScreenLabels) {
-    int frame = s.assets().frameOf(label);
-    if (frame) s.registerStep(frame, [&s] { s.stop(); });
+  for (auto& stretch : s.assets().stretches) {
+    if (stretch.label.empty()) continue;
+    bool hasStep = false;
+    for (int f = stretch.first; f <= stretch.last && !hasStep; ++f) hasStep = s.hasStep(f);
+    if (!hasStep) s.registerStep(s.assets().frameOf(stretch.label), [&s] { s.stop(); });
   }
 }
 
@@ -56,6 +53,9 @@ void GameController::registerSteps() {
   registerHomeSteps();
   registerRoundSteps();
   registerOutcomeSteps();
+  registerRoundEndSteps();
+  registerLeaderboardSteps();
+  registerReportSteps();
 }
 
 int GameController::frameOf(const char* label) {

@@ -402,6 +402,10 @@ class GameController {
   // Always written: a fault in saved data or the platform that the player should never see.
   void diagnostic(const std::string& text);
 
+  // Members of the screen families still being written, kept in their own files.
+#include "game/screens/LeaderboardMembers.inc"
+#include "game/screens/ReportMembers.inc"
+
   // Every field by name, for the scenario runner and tests.
   const std::map<std::string, FieldRef>& fields();
 
@@ -410,6 +414,9 @@ class GameController {
   void registerHomeSteps();
   void registerRoundSteps();
   void registerOutcomeSteps();
+  void registerRoundEndSteps();     // screens/RoundEnd.cpp and the game end screens
+  void registerLeaderboardSteps();  // screens/Leaderboard.cpp
+  void registerReportSteps();       // screens/Report.cpp
   // The frame of a label, and a step there that jumps back to a loop label.
   int frameOf(const char* label);
   void loopBack(int frame, const char* loopLabel);
