@@ -12,6 +12,7 @@
 #include "app/DesktopLeaderboard.h"
 #include "game/GameController.h"
 #include "runtime/Runtime.h"
+#include "runtime/net/CurlHttpClient.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/services/Desktop.h"
 #include "runtime/sound/MixerSoundPlayer_sdl.h"
@@ -44,6 +45,12 @@ struct Options {
   std::string dataDir, assetsDir, until;
   bool headless = false;
   long maxTicks = 100000;
+};
+
+// The desktop has no social extension, so nothing ever asks for a post's picture.
+class NoPictures : public services::PictureMaker {
+ public:
+  services::Picture draw(const std::string&, int width, int height) override { return {"", width, height}; }
 };
 
 // The input field that typed text goes to: the last one clicked, while it is placed.
@@ -123,8 +130,10 @@ int run(const Options& opt) {
   services::DesktopRating rating(settings.ratingPage, browser);
   auto leaderboard = makeDesktopLeaderboard(opt.dataDir + "/leaderboard.db", queue);
   auto random = makeUniformRandom(static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  NoPictures pictures;
+  net::CurlHttpClient http(queue, settings.httpConnectTimeout, settings.httpTotalTimeout);
   Platform platform{runtime.stage, queue, *fileSystem, opt.dataDir, *soundPlayer, social, analytics, rating, browser,
-                    *leaderboard, runtime.lifecycle, *random, settings, diag};
+                    pictures, http, *leaderboard, runtime.lifecycle, *random, settings, diag};
   GameController game(platform);
   runtime.launch();
 

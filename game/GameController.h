@@ -26,6 +26,7 @@
 #include "game/OnlineLeaderboard.h"
 #include "game/Settings.h"
 #include "runtime/EventQueue.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/services/Lifecycle.h"
 #include "runtime/services/Services.h"
 #include "runtime/sound/SoundPlayer.h"
@@ -56,6 +57,8 @@ struct Platform {
   services::Analytics& analytics;
   services::RatingPrompt& rating;
   services::Browser& browser;
+  services::PictureMaker& pictures;
+  net::HttpClient& http;
   services::LeaderboardService& leaderboard;
   services::Lifecycle& lifecycle;
   RandomSource& random;

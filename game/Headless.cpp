@@ -22,6 +22,7 @@ HeadlessGame::HeadlessGame(const stage::Assets& assets, std::string dataDir, Set
       fsOverride_(fileSystem) {
   social_ = std::make_unique<services::ScriptedSocial>(queue_);
   leaderboard_ = std::make_unique<services::ScriptedLeaderboard>(queue_);
+  http_ = std::make_unique<net::ScriptedHttpClient>(queue_);
 }
 
 HeadlessGame::~HeadlessGame() { end(); }
@@ -31,7 +32,7 @@ void HeadlessGame::launch() {
   runtime_ = std::make_unique<Runtime>(assets_, queue_);
   runtime_->stage.setDiagnostics([this](const std::string& m) { diagnostics.push_back(m); });
   platform_ = std::unique_ptr<Platform>(new Platform{runtime_->stage, queue_, fileSystem(), dataDir_, sound, *social_, analytics,
-                                                     rating, browser, *leaderboard_, runtime_->lifecycle, random,
+                                                     rating, browser, pictures, *http_, *leaderboard_, runtime_->lifecycle, random,
                                                      settings, [this](const std::string& m) { diagnostics.push_back(m); }});
   game_ = std::make_unique<GameController>(*platform_);
   runtime_->launch();

@@ -9,6 +9,7 @@
 
 #include "game/GameController.h"
 #include "runtime/Runtime.h"
+#include "runtime/net/ScriptedHttpClient.h"
 #include "runtime/services/Scripted.h"
 
 namespace morvane {
@@ -57,11 +58,13 @@ class HeadlessGame {
   services::ScriptedAnalytics analytics;
   services::ScriptedRating rating;
   services::ScriptedBrowser browser;
+  services::ScriptedPictures pictures;
   ScriptedRandom random{1};
   Settings settings;
   // These post to the queue of the current run.
   services::ScriptedSocial& social() { return *social_; }
   services::ScriptedLeaderboard& leaderboard() { return *leaderboard_; }
+  net::ScriptedHttpClient& http() { return *http_; }
   const std::string& dataDir() const { return dataDir_; }
   std::vector<std::string> diagnostics;
 
@@ -74,6 +77,7 @@ class HeadlessGame {
   EventQueue queue_;
   std::unique_ptr<services::ScriptedSocial> social_;
   std::unique_ptr<services::ScriptedLeaderboard> leaderboard_;
+  std::unique_ptr<net::ScriptedHttpClient> http_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<GameController> game_;

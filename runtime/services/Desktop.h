@@ -18,6 +18,12 @@ class DesktopSocial : public Social {
   bool facebookSignedIn() override { return false; }
   void addSignedInListener(std::function<void()>) override {}
   void facebookSignIn(const std::string&) override {}
+  void facebookShare(const std::string&, const std::string&, const std::string&, const std::string&,
+                     std::function<void(ShareResult)>) override {}
+  bool twitterAvailable() override { return false; }
+  void twitterPost(const std::string&, const Picture&, std::function<void(ShareResult)>) override {}
+  bool emailAvailable() override { return false; }
+  void emailCompose(const std::string&, const std::string&, const std::string&, bool, const Picture&) override {}
 };
 
 // Analytics as a local JSON-lines log. When the file passes `maxBytes` it is moved to `path.1`

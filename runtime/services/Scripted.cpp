@@ -16,6 +16,37 @@ void ScriptedSocial::announceSignedIn() {
   for (auto& listener : listeners_) queue_.post(listener);
 }
 
+void ScriptedSocial::answer(std::function<void(ShareResult)> done) {
+  ShareResult r = nextResult == Result::Finished    ? ShareResult::Finished
+                  : nextResult == Result::Cancelled ? ShareResult::Cancelled
+                                                    : ShareResult::Failed;
+  queue_.post([done, r] {
+    if (done) done(r);
+  });
+}
+
+void ScriptedSocial::facebookShare(const std::string& first, const std::string& second, const std::string& link,
+                                   const std::string& pictureAddress, std::function<void(ShareResult)> done) {
+  ++calls;
+  lastFacebook = first + " | " + second + " | " + link + " | " + pictureAddress;
+  answer(std::move(done));
+}
+
+void ScriptedSocial::twitterPost(const std::string& text, const Picture& picture, std::function<void(ShareResult)> done) {
+  ++calls;
+  lastTwitter = text;
+  lastTwitterPicture = picture;
+  answer(std::move(done));
+}
+
+void ScriptedSocial::emailCompose(const std::string& subject, const std::string& recipients, const std::string& body,
+                                  bool html, const Picture& attachment) {
+  ++calls;
+  lastEmail = subject + " | " + recipients + " | " + body;
+  lastEmailHtml = html;
+  lastEmailPicture = attachment;
+}
+
 bool ScriptedBrowser::open(const std::string& address) {
   if (!isOpenableAddress(address)) return false;
   opened.push_back(address);

@@ -20,13 +20,20 @@ class ScriptedSocial : public Social {
   bool signedIn = false;
   SignIn signInResult = SignIn::Success;
   bool facebookAvailable = true;
-  bool twitterAvailable = true;
-  bool emailAvailable = true;
+  bool twitterOn = true;    // the post sheet is available
+  bool emailOn = true;      // the composer is available
   enum class Result { Finished, Cancelled, Failed };
   Result nextResult = Result::Finished;  // the result of the next dialog, sheet or composer
 
   // Record.
   bool created = false;
+  int calls = 0;                             // dialogs, sheets and composers opened
+  std::string lastFacebook;                  // the four texts joined by " | "
+  std::string lastTwitter;
+  Picture lastTwitterPicture;
+  std::string lastEmail;                     // subject, recipients and body joined by " | "
+  Picture lastEmailPicture;
+  bool lastEmailHtml = false;
   std::vector<std::string> facebookSetups;   // "appId|suffix"
   std::vector<std::string> signInRequests;   // permissions asked for
   int signedInListeners() const { return static_cast<int>(listeners_.size()); }
@@ -40,14 +47,36 @@ class ScriptedSocial : public Social {
   bool facebookSignedIn() override { return signedIn; }
   void addSignedInListener(std::function<void()> listener) override { listeners_.push_back(std::move(listener)); }
   void facebookSignIn(const std::string& permission) override;
+  void facebookShare(const std::string& first, const std::string& second, const std::string& link,
+                     const std::string& pictureAddress, std::function<void(ShareResult)> done) override;
+  bool twitterAvailable() override { return twitterAvailable_(); }
+  void twitterPost(const std::string& text, const Picture& picture, std::function<void(ShareResult)> done) override;
+  bool emailAvailable() override { return emailOn; }
+  void emailCompose(const std::string& subject, const std::string& recipients, const std::string& body, bool html,
+                    const Picture& attachment) override;
   // Sends the signed-in event to every listener (as a later sign-in elsewhere would).
   void announceSignedIn();
   // A new run of the app: listeners of the old run are gone; configuration and records stay.
   void newRun() { listeners_.clear(); }
 
  private:
+  bool twitterAvailable_() const { return twitterOn; }
+  void answer(std::function<void(ShareResult)> done);
   EventQueue& queue_;
   std::vector<std::function<void()>> listeners_;
+};
+
+// Records the pictures asked for; draws nothing.
+class ScriptedPictures : public PictureMaker {
+ public:
+  std::vector<Picture> drawn;
+  std::vector<std::string> clips;
+  Picture draw(const std::string& clipPath, int width, int height) override {
+    clips.push_back(clipPath);
+    Picture p{"/nonexistent/" + clipPath + ".png", width, height};
+    drawn.push_back(p);
+    return p;
+  }
 };
 
 class ScriptedAnalytics : public Analytics {

@@ -9,6 +9,23 @@
 
 namespace morvane::services {
 
+// A picture drawn on the device for a post or an attachment: a PNG file of the given size.
+struct Picture {
+  std::string path;
+  int width = 0, height = 0;
+};
+
+// Draws a placed clip's own content into a new picture (every pixel starting opaque white).
+class PictureMaker {
+ public:
+  virtual ~PictureMaker() = default;
+  // `clipPath` names a clip placed on the current screen. Returns a picture with an empty path when
+  // it cannot be drawn (no such clip, no renderer); callers go on without a picture.
+  virtual Picture draw(const std::string& clipPath, int width, int height) = 0;
+};
+
+enum class ShareResult { Finished, Cancelled, Failed };
+
 // The social extension: Facebook sign-in and shares, Twitter posts, the e-mail composer.
 class Social {
  public:
@@ -22,6 +39,15 @@ class Social {
   virtual void addSignedInListener(std::function<void()> listener) = 0;
   // Starts a sign-in; success brings the signed-in event, failure or cancel nothing.
   virtual void facebookSignIn(const std::string& permission) = 0;
+  // The share dialog; the result comes later, on the game's thread.
+  virtual void facebookShare(const std::string& first, const std::string& second, const std::string& link,
+                             const std::string& pictureAddress, std::function<void(ShareResult)> done) = 0;
+  virtual bool twitterAvailable() = 0;
+  virtual void twitterPost(const std::string& text, const Picture& picture, std::function<void(ShareResult)> done) = 0;
+  virtual bool emailAvailable() = 0;
+  // The composer's own result (sent, saved, cancelled, failed) is not reported: the game passes it over.
+  virtual void emailCompose(const std::string& subject, const std::string& recipients, const std::string& body,
+                            bool html, const Picture& attachment) = 0;
 };
 
 class Analytics {

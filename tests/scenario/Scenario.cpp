@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Headless.h"
+#include "runtime/net/Form.h"
 
 namespace morvane::scenario {
 namespace fs = std::filesystem;
@@ -388,8 +389,8 @@ void Run::service(Line& line) {
       if (r != "success" && r != "cancel") fail("signin success or cancel");
       social.signInResult = r == "success" ? services::ScriptedSocial::SignIn::Success : services::ScriptedSocial::SignIn::Cancel;
     } else if (what == "facebook") social.facebookAvailable = parseYesNo(line.need("yes|no"));
-    else if (what == "twitter") social.twitterAvailable = parseYesNo(line.need("yes|no"));
-    else if (what == "email") social.emailAvailable = parseYesNo(line.need("yes|no"));
+    else if (what == "twitter") social.twitterOn = parseYesNo(line.need("yes|no"));
+    else if (what == "email") social.emailOn = parseYesNo(line.need("yes|no"));
     else if (what == "next") {
       std::string r = line.need("finished|cancelled|failed");
       using R = services::ScriptedSocial::Result;
@@ -417,6 +418,18 @@ void Run::service(Line& line) {
     } else if (what == "hold") lb.holding = true;
     else if (what == "release") lb.release();
     else fail("unknown leaderboard setting " + what);
+  } else if (which == "http") {
+    auto& http = headless_.http();
+    if (what == "reply") {
+      http.reply = net::HttpResponse{200, line.rest()};
+    } else if (what == "status") {
+      long status = parseCount(line.need("N"));
+      http.reply = net::HttpResponse{status, line.rest()};
+    } else if (what == "error") {
+      http.reply.reset();
+    } else {
+      fail("unknown http setting " + what);
+    }
   } else {
     fail("unknown service " + which);
   }
@@ -508,6 +521,49 @@ void Run::expect(Line& line) {
   } else if (what == "exited") {
     bool want = parseYesNo(line.need("yes|no"));
     if (headless_.exited() != want) fail(headless_.exited() ? "the app has ended" : "the app is still running");
+  } else if (what == "social") {
+    auto& social = headless_.social();
+    std::string kind = line.need("facebook|twitter|twitterpicture|email|emailpicture|calls");
+    auto picture = [&](const services::Picture& p, const char* which) {
+      long w = parseCount(line.need("W")), h = parseCount(line.need("H"));
+      if (p.width != w || p.height != h)
+        fail(std::string(which) + " picture is " + std::to_string(p.width) + " x " + std::to_string(p.height));
+    };
+    if (kind == "facebook") {
+      std::string want = line.rest();
+      if (social.lastFacebook != want) fail("the last share dialog had \"" + social.lastFacebook + "\"");
+    } else if (kind == "twitter") {
+      std::string want = line.rest();
+      if (social.lastTwitter != want) fail("the last post had \"" + social.lastTwitter + "\"");
+    } else if (kind == "email") {
+      std::string want = line.rest();
+      if (social.lastEmail != want) fail("the last composer had \"" + social.lastEmail + "\"");
+    } else if (kind == "twitterpicture") {
+      picture(social.lastTwitterPicture, "the post's");
+    } else if (kind == "emailpicture") {
+      picture(social.lastEmailPicture, "the attachment's");
+    } else if (kind == "calls") {
+      long want = parseCount(line.need("N"));
+      if (social.calls != want) fail(std::to_string(social.calls) + " dialogs, sheets and composers were opened");
+    } else {
+      fail("unknown social check " + kind);
+    }
+  } else if (what == "opened") {
+    std::string want = line.rest();
+    auto& opened = headless_.browser.opened;
+    if (std::find(opened.begin(), opened.end(), want) == opened.end()) fail("the browser was not asked to open " + want);
+  } else if (what == "request") {
+    std::string field = line.need("FIELD");
+    std::string want = line.rest();
+    auto& requests = headless_.http().requests;
+    if (requests.empty()) fail("no request was sent");
+    auto value = net::formValue(requests.back().form, field);
+    if (!value) fail("the last request has no field " + field);
+    if (*value != want) fail("the last request's " + field + " is \"" + *value + "\"");
+  } else if (what == "requests") {
+    long want = parseCount(line.need("N"));
+    if (static_cast<long>(headless_.http().requests.size()) != want)
+      fail(std::to_string(headless_.http().requests.size()) + " requests were sent");
   } else if (what == "posted") {
     double score = parseNumber(line.need("SCORE"));
     std::string name = line.rest();
