@@ -134,7 +134,7 @@ const std::map<std::string, FieldRef>& GameController::fields() {
   MRV_FIELD(newLevel); MRV_FIELD(busted); MRV_FIELD(gameOverState); MRV_FIELD(saveGamePressed);
   MRV_FIELD(FacebookLoggedIn); MRV_FIELD(FBLoginIngame); MRV_FIELD(txtMcScoresUpdated);
   MRV_FIELD(xtraLivesByFacebook); MRV_FIELD(xtraLivesByTwitter); MRV_FIELD(xtraLifeAnim);
-  MRV_FIELD(xtraLifeShareTxt); MRV_FIELD(btnPressedFBPdShare); MRV_FIELD(soundOn); MRV_FIELD(noSoundSelected);
+  MRV_FIELD(xtraLifeShareTxt); MRV_FIELD(btnPressedFBPdShare); MRV_FIELD(fbShareUsed); MRV_FIELD(soundOn); MRV_FIELD(noSoundSelected);
   MRV_FIELD(soundInit); MRV_FIELD(channel); MRV_FIELD(channelEffects); MRV_FIELD(sndBrainsRow);
   MRV_FIELD(fastSoundPlayed1); MRV_FIELD(fastSoundPlayed2); MRV_FIELD(brainExplodePlayed);
   MRV_FIELD(ultraSndPlayed1); MRV_FIELD(ultraSndPlayed2); MRV_FIELD(ultraSndPlayed3); MRV_FIELD(ultraSndPlayed4);

@@ -9,6 +9,9 @@
 //   screens/Home.cpp        "start", "status", "instructions" and the sound switch
 //   screens/Round.cpp       level intro, round start, question load, the helps, the answer screens
 //   screens/Outcomes.cpp    "right", "wrong", "timeup"
+//   screens/RoundEnd.cpp    "roundover", "roundscore", "rso", "rsfb", "FBLogin", "saveGame"
+//   screens/GameEnd.cpp     "levelover", "achievements", "busted", "gameover", "completed"
+//   Sharing.cpp             shares, posts, rewards, the invitation, the rating and Facebook pages
 //   Selection.cpp, QuestionSets.cpp, Rules.cpp   the rules of play
 //
 // Every field is public, as the rules set them from anywhere in the game. Numbers are 64-bit reals
@@ -175,6 +178,7 @@ class GameController {
   bool xtraLifeAnim = false;
   bool xtraLifeShareTxt = false;
   bool btnPressedFBPdShare = false;
+  bool fbShareUsed = false;          // the Facebook button shared on this round score screen; cleared by its set-up
 
   // ---- Sound -----------------------------------------------------------------------------------
   bool soundOn = true;               // nothing starts while off; cleared on losing focus and by the switch
@@ -388,6 +392,70 @@ class GameController {
   // The text of the answer whose number is ca; empty when no question is loaded.
   std::string correctAnswerText() const;
 
+  // Round end, round score and save screens.
+  void setupRoundOver();
+  void pollRoundOver();
+  void setupRoundScore();
+  void pollRoundScore();
+  void setupRSO();
+  void setupRSFB();
+  void setupFBLogin();
+  void setupSaveGame();
+  void onBtnRndOverContinue();
+  void onButtonFBShare();
+  void onButtonTWShare();
+  void onBtnSaveGameData();
+  void onSoundOnRndScore();
+  void onBtnRSOContinue();
+  void onBtnRSOFBContinue();
+  void onBtnSaveExitRSOFB();
+  void onShareScoreRSFB();
+  void onBtnFacebookLogin2();
+  void onBackFBLogin();
+  void onGameSaveContinue();
+  void onCheckHighscores();
+  void onGameSaveExit();
+  // The figures and cheer that the three round score screens share.
+  void fillRoundScoreTexts();
+  void drawCheer();
+  void showShareNote();  // mcTxtShareXtraLife at frame 1 while an allowance is left, else "noXtras"
+
+  // Level end, achievements and the game end screens.
+  void setupLevelOver();
+  void pollLevelOver();
+  void setupAchievements();
+  void onAchvContinue();
+  void setupBusted();
+  void pollBusted();
+  void setupGameOver();
+  void pollGameOver();
+  void endGameStats();
+  void setupCompleted();
+  void playAgain();
+  void onButtonFacebook1();
+  void onRateGameOver();
+  void onBtnQuitGamOver();
+  void playAgain2();
+  void onButtonFBShare2();
+  void onButtonTWShare2();
+  // Per cent correct, rounded half up in whole numbers: (200 c + a) div (2 a); 0 with no answers.
+  static double accuracyOf(double correct, double answered);
+
+  // Sharing, invitation and rating.
+  void FacebookShare(const std::string& levelText);
+  void FacebookShareHighscore(const std::string& bestText);
+  void FacebookShareGameComplete();
+  void TwitterShare(const std::string& levelText);
+  void TwitterShareHighscore(const std::string& bestText);
+  void TwitterShareCompleted();
+  void FaceookAddLife();
+  void TwitterAddLife();
+  void onInviteByEmail();
+  void openFacebookPage();
+  void openRatingPage();
+  bool twitterAvailable();           // the post sheet, through the extension when there is one
+  void showSocialPosted();           // the table's "posted" note, when the table shows
+
   // Helpers shared by the screens.
   // Starts a sound on `channel` while sound is on, stopping the piece there first when asked.
   void playOnChannel(const SoundObject& sound, int loops = 0, bool stopFirst = false);
@@ -417,12 +485,16 @@ class GameController {
   void registerHomeSteps();
   void registerRoundSteps();
   void registerOutcomeSteps();
-  void registerRoundEndSteps();     // screens/RoundEnd.cpp and the game end screens
+  void registerRoundEndSteps();     // screens/RoundEnd.cpp
+  void registerGameEndSteps();      // screens/GameEnd.cpp
   void registerLeaderboardSteps();  // screens/Leaderboard.cpp
   void registerReportSteps();       // screens/Report.cpp
   // The frame of a label, and a step there that jumps back to a loop label.
   int frameOf(const char* label);
   void loopBack(int frame, const char* loopLabel);
+  void extraLifeStep();              // the rewards' shared animation step
+  std::string sharePicture(const char* file) const;
+  void twitterPost(const char* clip, const std::string& text, std::function<void()> finished);
   void loadFromBank(int set);
   void answerTap(int answer);
   void answerTapUltra(int answer);

@@ -42,6 +42,7 @@ void GameController::setupStart() {
   showSoundIcon();
   placed("btnPlay").wire("onButtonPlayClick", [this] { onButtonPlayClick(); });
   placed("btnHighscores").wire("onBtnHighscores", [this] { onBtnHighscores(); });
+  placed("btnInviteByEmail").wire("onInviteByEmail", [this] { onInviteByEmail(); });
   placed("btnSoundOnHome").wire("onSoundOnHome", [this] { onSoundOnHome(); });
   sendScreenView("Splashscreen");
 }

@@ -194,6 +194,12 @@ class Run {
 
   const stage::Assets& assets_;
   HeadlessGame headless_;
+  int includeDepth_ = 0;
+
+ public:
+  std::string baseDir_ = ".";
+
+ private:
   std::vector<std::pair<std::string, std::string>> pendingSets_;
 };
 
@@ -296,6 +302,27 @@ void Run::command(const std::string& text) {
   } else if (cmd == "storefile") {
     fs::create_directories(headless_.dataDir());
     std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << line.rest();
+  } else if (cmd == "include") {
+    // Shared command sequences live in .inc files beside the scenarios; a failure inside one is
+    // reported at the include line, with the included line's number in the reason.
+    std::string name = line.rest();
+    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') fail("include takes a file name beside the scenario");
+    if (++includeDepth_ > 4) fail("includes nest too deep");
+    std::ifstream in(baseDir_ + "/" + name);
+    if (!in) fail("cannot read " + name);
+    int n = 0;
+    for (std::string inner; std::getline(in, inner);) {
+      ++n;
+      if (!inner.empty() && inner.back() == '\r') inner.pop_back();
+      auto first = inner.find_first_not_of(" \t");
+      if (first == std::string::npos || inner[first] == '#') continue;
+      try {
+        command(inner);
+      } catch (const Failure& f) {
+        fail(name + ":" + std::to_string(n) + ": " + f.reason);
+      }
+    }
+    --includeDepth_;
   } else if (cmd == "service") {
     service(line);
   } else if (cmd == "expect") {
@@ -597,9 +624,10 @@ class TempDir {
 
 }  // namespace
 
-Result runText(const std::string& text, const stage::Assets& assets) {
+Result runText(const std::string& text, const stage::Assets& assets, const std::string& baseDir) {
   TempDir dir;
   Run run(assets, dir.path() + "/data");
+  run.baseDir_ = baseDir;
   std::istringstream in(text);
   int number = 0;
   Result result;
@@ -625,7 +653,7 @@ Result runFile(const std::string& path, const stage::Assets& assets) {
   if (!in) return {false, 0, "cannot read the file"};
   std::stringstream buffer;
   buffer << in.rdbuf();
-  return runText(buffer.str(), assets);
+  return runText(buffer.str(), assets, fs::path(path).parent_path().string().empty() ? "." : fs::path(path).parent_path().string());
 }
 
 }  // namespace morvane::scenario

@@ -17,7 +17,7 @@ struct Result {
 
 // Runs one script on a fresh game in a fresh temporary data folder (removed afterwards).
 Result runFile(const std::string& path, const stage::Assets& assets);
-// Runs a script given as text; `name` is used in messages only.
-Result runText(const std::string& text, const stage::Assets& assets);
+// Runs a script given as text; `include` lines read files from `baseDir`.
+Result runText(const std::string& text, const stage::Assets& assets, const std::string& baseDir = ".");
 
 }  // namespace morvane::scenario
