@@ -68,6 +68,8 @@ void GameController::loopBack(int frame, const char* loopLabel) {
   platform_.stage.registerStep(frame, [this, loopLabel] { stage().gotoAndPlay(loopLabel); });
 }
 
+std::string GameController::wholeText(double value) { return std::to_string(static_cast<long long>(value)); }
+
 void GameController::playOnChannel(const SoundObject& sound, int loops, bool stopFirst) {
   if (!soundOn) return;
   if (stopFirst) stopChannel();

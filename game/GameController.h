@@ -457,6 +457,12 @@ class GameController {
   void showSocialPosted();           // the table's "posted" note, when the table shows
 
   // Helpers shared by the screens.
+  // A figure as the screens show it: a whole number in decimal, without grouping.
+  static std::string wholeText(double value);
+  // An allowance of extra lives as its text shows it: "+" and the figure.
+  static std::string allowanceText(double allowance) { return "+" + wholeText(allowance); }
+  // The current question into the question box and the three answer boxes, unchanged.
+  void showQuestionTexts();
   // Starts a sound on `channel` while sound is on, stopping the piece there first when asked.
   void playOnChannel(const SoundObject& sound, int loops = 0, bool stopFirst = false);
   // Starts an effect on `channelEffects` while sound is on; it plays to its end.
@@ -500,6 +506,7 @@ class GameController {
   void answerTapUltra(int answer);
   void registerPlaceholders();
   void validateSavedGame();
+  void assignGameKeys();  // the ten keys of a saved game besides "savedGame", from the fields
   bool flushStore();
 
   Platform& platform_;

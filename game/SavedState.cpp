@@ -140,8 +140,8 @@ void GameController::setQuestionNumbersAsked() {
   }
 }
 
-void GameController::saveRoundData() {
-  if (!so) return;
+void GameController::assignGameKeys() {
+  // The lists go in as copies: later changes to the game's lists reach the store only with the next save.
   so->set("qNumArray", questionNumsAsked);
   so->set("qsetNumArray", questionSetCurrentNo);
   so->set("qsetNum", questionSetNum);
@@ -152,6 +152,11 @@ void GameController::saveRoundData() {
   so->set("roundsPlayed", roundsPlayed);
   so->set("totalAnswered", totalAnswered);
   so->set("totalCorrect", totalCorrect);
+}
+
+void GameController::saveRoundData() {
+  if (!so) return;
+  assignGameKeys();
   savedGame = 1;
   so->set("savedGame", savedGame);
   flushStore();
@@ -180,16 +185,7 @@ void GameController::clearGameData() {
   questionNumsAsked.clear();
   questionSetCurrentNo.clear();
   if (!so) return;
-  so->set("qNumArray", questionNumsAsked);
-  so->set("qsetNumArray", questionSetCurrentNo);
-  so->set("qsetNum", questionSetNum);
-  so->set("level", level);
-  so->set("round", round);
-  so->set("score", score);
-  so->set("lives", lives);
-  so->set("roundsPlayed", roundsPlayed);
-  so->set("totalAnswered", totalAnswered);
-  so->set("totalCorrect", totalCorrect);
+  assignGameKeys();
   so->set("savedGame", savedGame);
   for (auto& band : kAchievementBands) so->set(band.storeKey, 0.0);
   flushStore();

@@ -10,7 +10,6 @@ namespace {
 const char* const kDownload = "Download Morvane for free";
 const char* const kTweetTail = "\r\nDownload this fun app for free:\r\n";
 
-std::string plus(double allowance) { return "+" + std::to_string(static_cast<long long>(allowance)); }
 
 }  // namespace
 
@@ -82,8 +81,8 @@ void GameController::FaceookAddLife() {
   if (xtraLivesByFacebook <= 0) return;
   lives += 1;
   xtraLivesByFacebook -= 1;
-  if (auto* t = stage().find("txtFBNumShares")) t->setText(plus(xtraLivesByFacebook));
-  if (auto* t = stage().find("txtFBNumSharesRS")) t->setText(plus(xtraLivesByFacebook));
+  if (auto* t = stage().find("txtFBNumShares")) t->setText(allowanceText(xtraLivesByFacebook));
+  if (auto* t = stage().find("txtFBNumSharesRS")) t->setText(allowanceText(xtraLivesByFacebook));
   extraLifeStep();
 }
 
@@ -91,7 +90,7 @@ void GameController::TwitterAddLife() {
   if (xtraLivesByTwitter <= 0) return;
   lives += 1;
   xtraLivesByTwitter -= 1;
-  if (auto* t = stage().find("txtTwitNumShares")) t->setText(plus(xtraLivesByTwitter));
+  if (auto* t = stage().find("txtTwitNumShares")) t->setText(allowanceText(xtraLivesByTwitter));
   extraLifeStep();
 }
 

@@ -11,10 +11,6 @@
 
 namespace morvane {
 
-namespace {
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-}  // namespace
-
 void GameController::registerGameEndSteps() {
   auto& s = stage();
   s.registerStep(309, [this] { setupLevelOver(); });
@@ -33,7 +29,7 @@ void GameController::registerGameEndSteps() {
 void GameController::setupLevelOver() {
   playOnChannel(levelOver, 0, true);
   score += pointsLevelBonus;
-  placed("txtLevelNum").setText(whole(level));
+  placed("txtLevelNum").setText(wholeText(level));
   sendScreenView("Level Over");
 }
 
@@ -89,10 +85,10 @@ double GameController::accuracyOf(double correct, double answered) {
 
 void GameController::endGameStats() {
   accuracy = accuracyOf(totalCorrect, totalAnswered);
-  placed("endLevelTxt").setText(whole(level));
-  placed("endRoundTxt").setText(whole(round));
-  placed("accuracyTxt").setText(whole(accuracy));
-  placed("totalScoreTxt").setText(whole(score));
+  placed("endLevelTxt").setText(wholeText(level));
+  placed("endRoundTxt").setText(wholeText(round));
+  placed("accuracyTxt").setText(wholeText(accuracy));
+  placed("totalScoreTxt").setText(wholeText(score));
 }
 
 void GameController::setupGameOver() {

@@ -11,10 +11,6 @@
 
 namespace morvane {
 
-namespace {
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-}  // namespace
-
 void GameController::registerHomeSteps() {
   auto& s = stage();
   s.registerStep(frameOf("start"), [this] { setupStart(); });
@@ -64,11 +60,11 @@ void GameController::onSoundOnHome() { soundButton(); }
 void GameController::setupStatus() {
   stage().stop();
   completedRound = round - 1 < 1 ? 1 : round - 1;
-  placed("statusRoundTxt").setText(whole(completedRound));
-  placed("statusTxtLevel").setText(whole(level));
-  placed("statusLivesTxt").setText(whole(lives));
-  placed("statusScoreTxt").setText(whole(score));
-  placed("statusRankTxt").setText(highscore == 0 ? "none yet" : whole(highscore));
+  placed("statusRoundTxt").setText(wholeText(completedRound));
+  placed("statusTxtLevel").setText(wholeText(level));
+  placed("statusLivesTxt").setText(wholeText(lives));
+  placed("statusScoreTxt").setText(wholeText(score));
+  placed("statusRankTxt").setText(highscore == 0 ? "none yet" : wholeText(highscore));
   showSoundIcon();
   placed("btnStatusStart").wire("onStatusStart", [this] { onStatusStart(); });
   placed("btnStatusIns").wire("onStatusIns", [this] { onStatusIns(); });

@@ -9,10 +9,6 @@
 
 namespace morvane {
 
-namespace {
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-}  // namespace
-
 void GameController::registerOutcomeSteps() {
   auto& s = stage();
   s.registerStep(213, [this] { setupRight(); });
@@ -42,7 +38,7 @@ void GameController::setupRight() {
   }
   if (bonus > 0) placed("tvAnim").gotoAndPlay(2);
   answerCorrect();
-  placed("tvAnim.tvScreen.bonusText").setText(whole(bonus));
+  placed("tvAnim.tvScreen.bonusText").setText(wholeText(bonus));
   sendScreenView("Gameplay: Correct Answer");
 }
 
@@ -69,7 +65,7 @@ void GameController::setupWrong() {
   else answerInCorrect();
   applyScoreFloor();
   if (score > 10) placed("coinsDisappear").gotoAndPlay(2);
-  placed("tvAnim1.tvScreen.livesText").setText(whole(lives));
+  placed("tvAnim1.tvScreen.livesText").setText(wholeText(lives));
   placed("correctAnsBox.correctAnswer").setText(correctAnswerText());
   sendScreenView("Gameplay: Incorrect Answer");
 }
@@ -89,7 +85,7 @@ void GameController::setupTimeup() {
   applyScoreFloor();
   if (score > 10) placed("coinsDisappear1").gotoAndPlay(2);
   placed("correctAnsBox.correctAnswer").setText(correctAnswerText());
-  placed("tvAnim2.tvScreen.livesText").setText(whole(lives));
+  placed("tvAnim2.tvScreen.livesText").setText(wholeText(lives));
   sendScreenView("Gameplay: Time Up");
 }
 

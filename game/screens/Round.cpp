@@ -17,7 +17,6 @@ namespace morvane {
 
 namespace {
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
 // The slot (1 top-left, 2 top-right, 3 bottom-centre) that answer N takes in each layout.
 constexpr int kSlotOf[3][3] = {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}};
@@ -52,7 +51,7 @@ void GameController::registerRoundSteps() {
 }
 
 void GameController::setupNewLevel() {
-  placed("txtNewLevel").setText(whole(level));
+  placed("txtNewLevel").setText(wholeText(level));
   sndBrainsRow = false;
   newLevel = false;
   sendScreenView("New Level");
@@ -74,8 +73,8 @@ void GameController::setupNewround() {
   const uint64_t screen = stage().generation();
   checkQuestionSet();
   if (stage().generation() != screen) return;  // the bank is used up: "completed" took over
-  placed("roundNum").setText(whole(round));
-  placed("txtLevelNum").setText(whole(level));
+  placed("roundNum").setText(wholeText(round));
+  placed("txtLevelNum").setText(wholeText(level));
   std::string taunt;
   if (level == 1 && roundsPlayed == 0) {
     double i = randRange(0, 16);
@@ -85,7 +84,7 @@ void GameController::setupNewround() {
     if (i >= 0 && i < static_cast<double>(levelTaunt->size())) taunt = (*levelTaunt)[static_cast<size_t>(i)];
   }
   placed("txtLevelIntroTaunt").setText(taunt);
-  placed("livesText").setText(whole(lives));
+  placed("livesText").setText(wholeText(lives));
   playOnChannel(roundMusic, 0, true);
 }
 
@@ -175,14 +174,18 @@ void GameController::placeAnswers(double layout) {
   placed("mcAnswersCoverFadeOut.mcAnswersCover").gotoAndStop(k + 1);
 }
 
-void GameController::setupAnswers() {
-  stage().stop();
-  playOnChannel(soundKarate);
-  playOnChannel(questionMx, 3);
+void GameController::showQuestionTexts() {
   placed("mcQBox.QInner.questionBox").setText(question);
   placed("a1Box").setText(a1);
   placed("a2Box").setText(a2);
   placed("a3Box").setText(a3);
+}
+
+void GameController::setupAnswers() {
+  stage().stop();
+  playOnChannel(soundKarate);
+  playOnChannel(questionMx, 3);
+  showQuestionTexts();
   bonus = pointsSpeedBonus;
   megaSpeedBonus = BFactorBonus = false;
   questionLayout = randRange(1, 3);
@@ -196,10 +199,7 @@ void GameController::setupAnswers() {
 }
 
 void GameController::setupAnswersUltra() {
-  placed("mcQBox.QInner.questionBox").setText(question);
-  placed("a1Box").setText(a1);
-  placed("a2Box").setText(a2);
-  placed("a3Box").setText(a3);
+  showQuestionTexts();
   bonus = pointsUltraBonus;
   ultraQBonus = BFactorBonus = false;
   questionLayout1 = randRange(1, 3);

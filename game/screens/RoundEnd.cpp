@@ -10,13 +10,6 @@
 
 namespace morvane {
 
-namespace {
-
-std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-std::string plus(double allowance) { return "+" + whole(allowance); }
-
-}  // namespace
-
 void GameController::registerRoundEndSteps() {
   auto& s = stage();
   s.registerStep(frameOf("roundover"), [this] { setupRoundOver(); });
@@ -33,7 +26,7 @@ void GameController::registerRoundEndSteps() {
   registerGameEndSteps();
 }
 
-void GameController::setupRoundOver() { placed("livesText").setText(whole(lives)); }
+void GameController::setupRoundOver() { placed("livesText").setText(wholeText(lives)); }
 
 void GameController::pollRoundOver() {
   if (placed("roundCompleteText").currentFrame() <= 115) return;
@@ -42,10 +35,10 @@ void GameController::pollRoundOver() {
 }
 
 void GameController::fillRoundScoreTexts() {
-  placed("txtScoreTotal").setText(whole(score));
+  placed("txtScoreTotal").setText(wholeText(score));
   placed("uiBFactor.textBFactor").setText(bFactorText());
-  placed("txtRndNo").setText(whole(round - 1));
-  placed("txtLevelNo").setText(whole(level));
+  placed("txtRndNo").setText(wholeText(round - 1));
+  placed("txtLevelNo").setText(wholeText(level));
 }
 
 void GameController::drawCheer() {
@@ -72,8 +65,8 @@ void GameController::setupRoundScore() {
   rndOverMusic = false;
   settleBFactor();
   fillRoundScoreTexts();
-  placed("txtFBNumShares").setText(plus(xtraLivesByFacebook));
-  placed("txtTwitNumShares").setText(plus(xtraLivesByTwitter));
+  placed("txtFBNumShares").setText(allowanceText(xtraLivesByFacebook));
+  placed("txtTwitNumShares").setText(allowanceText(xtraLivesByTwitter));
   showShareNote();
   drawCheer();
   xtraLifeAnim = xtraLifeShareTxt = btnPressedFBPdShare = fbShareUsed = false;
@@ -126,7 +119,7 @@ void GameController::onButtonFBShare() {
     return;
   }
   if (xtraLivesByFacebook <= 0) return;
-  FacebookShare(whole(level));
+  FacebookShare(wholeText(level));
   sendEvent("Facebook Share", "Btn: FB Share (Round Over)");
   placed("btnShareScoreFB").setInView(false);
   fbShareUsed = true;
@@ -135,7 +128,7 @@ void GameController::onButtonFBShare() {
 
 void GameController::onButtonTWShare() {
   if (xtraLivesByTwitter <= 0) return;
-  if (twitterAvailable()) TwitterShare(whole(level));
+  if (twitterAvailable()) TwitterShare(wholeText(level));
   else placed("mcShareInstallMsg").gotoAndPlay("Twitter");
   sendEvent("Twitter Share", "Btn: TW Share (Round Over)");
   btnPressedFBPdShare = true;
@@ -177,7 +170,7 @@ void GameController::onBtnSaveExitRSOFB() {
 
 void GameController::setupRSFB() {
   fillRoundScoreTexts();
-  placed("txtFBNumSharesRS").setText(plus(xtraLivesByFacebook));
+  placed("txtFBNumSharesRS").setText(allowanceText(xtraLivesByFacebook));
   showShareNote();
   drawCheer();
   placed("btnShareScore").gotoAndStop(2);
@@ -196,7 +189,7 @@ void GameController::onShareScoreRSFB() {
     return;
   }
   if (xtraLivesByFacebook <= 0) return;
-  FacebookShare(whole(level));
+  FacebookShare(wholeText(level));
   sendEvent("Facebook Share", "Btn: FB Share (Round Over)");
   placed("btnShareScoreRSFB").setInView(false);
   placed("btnShareScore").gotoAndStop(4);
@@ -223,10 +216,10 @@ void GameController::onBackFBLogin() { stage().gotoAndStop("rso"); }
 void GameController::setupSaveGame() {
   saveGamePressed = true;
   completedRound1 = round - 1 < 1 ? 1 : round - 1;
-  placed("saveRoundTxt").setText(whole(completedRound1));
-  placed("saveTxtLevel").setText(whole(level));
-  placed("saveLivesTxt").setText(whole(lives));
-  placed("saveScoreTxt").setText(whole(score));
+  placed("saveRoundTxt").setText(wholeText(completedRound1));
+  placed("saveTxtLevel").setText(wholeText(level));
+  placed("saveLivesTxt").setText(wholeText(lives));
+  placed("saveScoreTxt").setText(wholeText(score));
   saveRoundData();
   placed("btnGameSaveContinue").wire("onGameSaveContinue", [this] { onGameSaveContinue(); });
   placed("btnGameSaveHsCheck").wire("onCheckHighscores", [this] { onCheckHighscores(); });
