@@ -36,7 +36,7 @@ bool isValidUserEmail(std::string_view address) {
   return dot != std::string_view::npos && dot <= n - 3;
 }
 
-std::string filterReportText(std::string_view text) {
+std::string lettersDigitsAndSpaces(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
   for (char c : text) {

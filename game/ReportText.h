@@ -13,10 +13,10 @@ namespace morvane {
 // Only ASCII letters count as letters: accented ones, spaces, '+' and any other byte fail.
 bool isValidUserEmail(std::string_view address);
 
-// The report text filter: keeps the letters A-Z and a-z, the digits 0-9 and the space (U+0020), in
-// their order and case, and removes every other byte -- punctuation, tabs, line breaks and all bytes
-// of non-ASCII characters. Text of punctuation only becomes the empty text. The high-score name filter
-// is the same rule.
-std::string filterReportText(std::string_view text);
+// The filter of the report text and of the high-score name: keeps the letters A-Z and a-z, the digits
+// 0-9 and the space (U+0020), in their order and case, and removes every other byte -- punctuation,
+// tabs, line breaks and all bytes of non-ASCII characters, accented letters included ("Zoë" -> "Zo").
+// Text of punctuation only becomes the empty text; spaces at either end stay.
+std::string lettersDigitsAndSpaces(std::string_view text);
 
 }  // namespace morvane

@@ -51,6 +51,7 @@ void GameController::onButtonPlayClick() {
 
 void GameController::onBtnHighscores() {
   highscoreType = HS_ALLTIME;
+  onlineLB->getAllTimeScores();
   sendEvent("Btn UI Splashscreen", "Btn: Highscores Table");
   stage().gotoAndPlay("hsLoad");
 }

@@ -97,7 +97,7 @@ void GameController::onSubmitReport() {
     placed("mcTxtInvalidEmail").gotoAndPlay(2);
     return;
   }
-  reportedContent = filterReportText(reportedContent);
+  reportedContent = lettersDigitsAndSpaces(reportedContent);
   setFormValue(rcVariables, "em", playerEmail);
   setFormValue(rcVariables, "rc", reportedContent);
   if (urlRC.empty()) {

@@ -12,7 +12,8 @@ namespace morvane {
 
 void GameController::startUp() {
   auto& p = platform_;
-  onlineLB = std::make_unique<OnlineLeaderboard>(p.leaderboard, p.settings.leaderboardGameId, p.settings.leaderboardGameKey);
+  onlineLB = std::make_unique<OnlineLeaderboard>(p.leaderboard, p.settings.leaderboardGameId, p.settings.leaderboardGameKey,
+                                                  p.debug);
 
   noOfQstSetsAvailable = 36;
   noOfQuestionsAvailable = 100;

@@ -54,6 +54,14 @@ TEST(Assets, EveryNameTheScreensUseIsPlaced) {
                         "answerBox1", "answerBox2", "answerBox3", "mcAnswersCoverFadeOut.mcAnswersCover"}},
       {"right", {"bonusMegaQuick", "tvAnim.tvScreen.bonusText", "mcTxtCorrect"}},
       {"wrong", {"mcGrumboltWrongAnsAnim", "coinsDisappear", "tvAnim1.tvScreen.livesText", "correctAnsBox.correctAnswer"}},
+      {"hsLoad", {"tabAllTime0", "tab48Hours0", "tabThisWeek0", "mcTxtLoadingHighscore", "mcHsConnectionMsg",
+                  "btnQuitHsLoad", "btnHsConnectionBack"}},
+      {"roundscore", {"numbersAnim", "txtScoreTotal", "uiBFactor.textBFactor", "txtBonusCheerAnim.txtCheerMC.txtCheer",
+                      "mcTxtShareXtraLife", "btnShareScore", "btnShareScoreFB", "btnShareScoreTWIT", "mcShareInstallMsg",
+                      "animExtraLife", "btnRndOverContinue", "btnSaveGameData", "soundIconRS", "mrvScreenshot"}},
+      {"achievements", {"achievementIndicator", "btnAchvContinue"}},
+      {"gameover", {"txtGameOver", "endLevelTxt", "endRoundTxt", "accuracyTxt", "totalScoreTxt", "btnPlayAgain",
+                    "btnFacebook1", "btnRateGameOver", "BtnQuitGamOver"}},
       {"timeup", {"mcGrumboltWrongAnsAnim1", "coinsDisappear1", "tvAnim2.tvScreen.livesText", "correctAnsBox.correctAnswer"}},
   };
   for (auto& [screen, list] : names)
@@ -78,7 +86,10 @@ TEST(Assets, PolledClipsRunPastTheirThresholdsAndHold) {
                {"newround", "grumboltLevelIntro", 130},  {"answerscreen", "mcWatchYourTime", 590},
                {"ultrascreen", "mcUltraTxtLarge", 290},   {"right", "mcTxtCorrect", 90},
                {"wrong", "tvAnim1", 115},                 {"timeup", "tvAnim2", 115},
-               {"answers", "mcTimeUp", 70},               {"answers", "bonusBar", 99}};
+               {"answers", "mcTimeUp", 70},               {"answers", "bonusBar", 99},
+               {"hsLoad", "mcTxtLoadingHighscore", 200},  {"roundover", "roundCompleteText", 115},
+               {"roundscore", "numbersAnim", 170},        {"levelover", "animComplete", 205},
+               {"busted", "bustedBrainExpode", 125},      {"gameover", "gameOverStatsFadeIn", 200}};
   for (auto p : polls) {
     const ThingDef* d = findDef(p.screen, p.clip);
     ASSERT_NE(d, nullptr) << p.clip;

@@ -70,7 +70,7 @@ TEST(ReportEmail, LongInputsReturn) {
   EXPECT_TRUE(isValidUserEmail("ab@" + std::string(n, '_') + "..." + std::string(n, '.') + "xy"));
 }
 
-TEST(ReportTextFilter, KeepsAsciiLettersDigitsAndSpacesOnly) {
+TEST(LettersDigitsAndSpaces, KeepsAsciiLettersDigitsAndSpacesOnly) {
   const std::pair<std::string, std::string> cases[] = {
       {"Question 12 is wrong", "Question 12 is wrong"},
       {"  spaced  out  ", "  spaced  out  "},
@@ -80,10 +80,12 @@ TEST(ReportTextFilter, KeepsAsciiLettersDigitsAndSpacesOnly) {
       {"tab\there", "tabhere"},
       {"caf\xC3\xA9 na\xC3\xAFve \xE2\x82\xAC", "caf nave "},
       {"", ""},
+      {"A-1 Team!", "A1 Team"},  // a leaderboard name
+      {"Zo\xC3\xAB", "Zo"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(filterReportText(in), out) << in;
-  EXPECT_EQ(filterReportText(std::string("a\0b", 3)), "ab");
-  EXPECT_EQ(filterReportText(std::string(100000, '.') + "x"), "x");
+  for (const auto& [in, out] : cases) EXPECT_EQ(lettersDigitsAndSpaces(in), out) << in;
+  EXPECT_EQ(lettersDigitsAndSpaces(std::string("a\0b", 3)), "ab");
+  EXPECT_EQ(lettersDigitsAndSpaces(std::string(100000, '.') + "x"), "x");
 }
 
 }  // namespace
