@@ -10,10 +10,12 @@
 #include <SDL.h>
 
 #include "app/DesktopLeaderboard.h"
+#include "app/DesktopPictures.h"
 #include "game/GameController.h"
 #include "runtime/Runtime.h"
 #include "runtime/net/CurlHttpClient.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Text.h"
 #include "runtime/services/Desktop.h"
 #include "runtime/sound/MixerSoundPlayer_sdl.h"
 #include "runtime/store/FileSystem.h"
@@ -45,12 +47,6 @@ struct Options {
   std::string dataDir, assetsDir, until;
   bool headless = false;
   long maxTicks = 100000;
-};
-
-// The desktop has no social extension, so nothing ever asks for a post's picture.
-class NoPictures : public services::PictureMaker {
- public:
-  services::Picture draw(const std::string&, int width, int height) override { return {"", width, height}; }
 };
 
 // The input field that typed text goes to: the last one clicked, while it is placed.
@@ -130,7 +126,8 @@ int run(const Options& opt) {
   services::DesktopRating rating(settings.ratingPage, browser);
   auto leaderboard = makeDesktopLeaderboard(opt.dataDir + "/leaderboard.db", queue);
   auto random = makeUniformRandom(static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  NoPictures pictures;
+  const std::string fontPath = render::findFont();
+  DesktopPictures pictures(runtime.stage, opt.dataDir + "/pictures", fontPath, opt.assetsDir + "/pictures");
   net::CurlHttpClient http(queue, settings.httpConnectTimeout, settings.httpTotalTimeout);
   Platform platform{runtime.stage, queue, *fileSystem, opt.dataDir, *soundPlayer, social, analytics, rating, browser,
                     pictures, http, *leaderboard, runtime.lifecycle, *random, settings, diag};
@@ -147,9 +144,11 @@ int run(const Options& opt) {
     return 1;
   }
 
-  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   render::Renderer renderer(sdlRenderer, fontPath);
-  if (!renderer.hasFont()) std::cerr << "morvane: font " << fontPath << " not found; texts are not drawn\n";
+  renderer.setPicturesDir(opt.assetsDir + "/pictures");
+  if (!renderer.hasFont())
+    std::cerr << "morvane: no DejaVu Sans font found (fc-match, /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf); "
+                 "texts are not drawn\n";
 
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::nanoseconds(1000000000LL / assets.frameRate);
@@ -169,7 +168,11 @@ int run(const Options& opt) {
               if (stage::Thing* field = inputAt(runtime.stage.things(), x, y)) focusedField = field->name();
               runtime.stage.tapAt(x, y);
             });
+            renderer.setPressed(runtime.stage.buttonAt(x, y));
           }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) renderer.setPressed(nullptr);
           break;
         case SDL_TEXTINPUT: {
           std::string text = e.text.text;
@@ -203,6 +206,7 @@ int run(const Options& opt) {
       next += frame;
     }
     if (now >= next) next = now + frame;
+    renderer.setFocus(focusedField.empty() ? nullptr : runtime.stage.find(focusedField));
     renderer.draw(runtime.stage);
     SDL_RenderPresent(sdlRenderer);
   }

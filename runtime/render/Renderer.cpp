@@ -1,120 +1,494 @@
+// Sections: shapes (coverage masks from distances to the edge), caches, looks, buttons, fields,
+// text, frame.
 #include "runtime/render/Renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 
 namespace morvane::render {
 
 namespace {
 
-SDL_Color parseColour(const std::string& hex, SDL_Color fallback) {
-  if (hex.size() != 7 || hex[0] != '#') return fallback;
-  try {
-    unsigned v = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
-    return SDL_Color{static_cast<Uint8>(v >> 16), static_cast<Uint8>((v >> 8) & 0xFF), static_cast<Uint8>(v & 0xFF), 255};
-  } catch (const std::exception&) {
-    return fallback;
-  }
+constexpr size_t kCacheSoftLimit = 2048;
+// Shape masks: past this many pixels in all, those not drawn in the last frame go (a look whose
+// size moves makes a new mask each frame). One mask may not be larger than a 4K screen.
+constexpr size_t kMaskBudget = size_t{16} << 20;
+constexpr size_t kMaskLimit = size_t{3840} * 2160;
+
+SDL_Color toSdl(const Rgba& c, double opacity) {
+  auto ch = [](double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); };
+  return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a * std::clamp(opacity, 0.0, 1.0))};
 }
 
-constexpr size_t kTextCacheSize = 512;
+// Coverage of a pixel whose centre lies `d` device pixels from a shape's edge (negative inside).
+double coverage(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+
+// Signed distance from (px, py) to the edge of a w x h box with corners rounded by r, all relative
+// to the box's centre.
+double roundedBoxDistance(double px, double py, double hw, double hh, double r) {
+  double qx = std::abs(px) - (hw - r), qy = std::abs(py) - (hh - r);
+  double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+  return outside + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+// A close estimate of the signed distance to an ellipse's edge: its implicit function divided by the
+// length of its gradient. Exact on circles, well within a pixel for the ellipses of a look.
+double ellipseDistance(double px, double py, double a, double b) {
+  if (a <= 0 || b <= 0) return 1;
+  double k0 = std::hypot(px / a, py / b);
+  double k1 = std::hypot(px / (a * a), py / (b * b));
+  if (k1 < 1e-12) return -std::min(a, b);
+  return k0 * (k0 - 1) / k1;
+}
+
+// Everything is placed on whole target pixels: edges of neighbouring shapes meet without seams,
+// and textures made at the target's resolution are copied one to one (never resampled).
+struct DeviceRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+DeviceRect toDevice(const stage::Box& b, double scale) {
+  int x0 = static_cast<int>(std::lround(b.x * scale)), y0 = static_cast<int>(std::lround(b.y * scale));
+  int x1 = static_cast<int>(std::lround((b.x + b.w) * scale)), y1 = static_cast<int>(std::lround((b.y + b.h) * scale));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Back to stage units, nudged by a fraction of a pixel so that SDL's truncation lands on the pixel.
+SDL_FRect toStage(const DeviceRect& d, double scale) {
+  constexpr double nudge = 1.0 / 64;
+  return SDL_FRect{static_cast<float>((d.x + nudge) / scale), static_cast<float>((d.y + nudge) / scale),
+                   static_cast<float>((d.w + nudge) / scale), static_cast<float>((d.h + nudge) / scale)};
+}
+
+void fillRect(SDL_Renderer* r, const DeviceRect& d, SDL_Color c, double scale) {
+  if (c.a == 0 || d.w <= 0 || d.h <= 0) return;
+  // An opaque fill needs no blending, which keeps full-screen backgrounds cheap.
+  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_FRect rect = toStage(d, scale);
+  SDL_RenderFillRectF(r, &rect);
+}
+
+void strokeRect(SDL_Renderer* r, const DeviceRect& d, double width, SDL_Color c, double scale) {
+  int w = std::min({std::max(1, static_cast<int>(std::lround(width * scale))), d.w / 2, d.h / 2});
+  if (w <= 0) return;
+  fillRect(r, {d.x, d.y, d.w, w}, c, scale);
+  fillRect(r, {d.x, d.y + d.h - w, d.w, w}, c, scale);
+  fillRect(r, {d.x, d.y + w, w, d.h - 2 * w}, c, scale);
+  fillRect(r, {d.x + d.w - w, d.y + w, w, d.h - 2 * w}, c, scale);
+}
+
+stage::Box shifted(stage::Box b, double x, double y) {
+  b.x += x;
+  b.y += y;
+  return b;
+}
+
+// The look of buttons that have no class of their own: a raised plate that sinks when held.
+const Rgba kPlate{247, 183, 51, 255}, kPlatePressed{217, 149, 26, 255}, kPlateEdge{154, 91, 0, 255};
+constexpr double kPlateDepth = 4;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath) : renderer_(renderer) {
-  if (!fontPath.empty() && TTF_WasInit() == 0 && TTF_Init() != 0) return;
-  if (!fontPath.empty()) {
-    if (TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16)) {
-      fonts_[16] = probe;
-      fontPath_ = fontPath;
-    }
-  }
-}
+Renderer::Renderer(SDL_Renderer* renderer, const std::string& fontPath)
+    : renderer_(renderer), font_(fontPath), picturesDir_(stage::defaultAssetsDir() + "/pictures") {}
 
 Renderer::~Renderer() {
-  for (auto& [_, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [_, t] : lines_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [_, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  for (auto& [_, m] : masks_)
+    if (m.texture) SDL_DestroyTexture(m.texture);
 }
 
-TTF_Font* Renderer::font(int size) {
-  auto it = fonts_.find(size);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), size);
-  fonts_[size] = f;
-  return f;
+void Renderer::setPicturesDir(const std::string& dir) {
+  if (dir == picturesDir_) return;
+  for (auto& [_, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  pictures_.clear();
+  picturesDir_ = dir;
 }
 
-Renderer::CachedText& Renderer::textTexture(const std::string& text, int size, SDL_Color c, int wrapWidth) {
-  std::string key = std::to_string(size) + ":" + std::to_string(wrapWidth) + ":" + std::to_string(c.r) + "," +
-                    std::to_string(c.g) + "," + std::to_string(c.b) + ":" + text;
-  auto it = texts_.find(key);
-  if (it != texts_.end()) return it->second;
-  if (texts_.size() >= kTextCacheSize) {
-    auto old = texts_.find(textOrder_.front());
-    if (old != texts_.end()) {
-      SDL_DestroyTexture(old->second.texture);
-      texts_.erase(old);
-    }
-    textOrder_.pop_front();
+// ---- caches
+
+const Look& Renderer::lookOf(const stage::ClipClass& cls) {
+  auto it = looks_.find(&cls);
+  if (it != looks_.end()) return it->second;
+  std::vector<std::string> problems;
+  Look look = compileLook(cls.look, LookContext{cls.frames, {}}, &problems);
+  for (auto& p : problems) std::cerr << "morvane: look of clip class " << cls.name << ": " << p << " (layer left out)\n";
+  return looks_.emplace(&cls, std::move(look)).first->second;
+}
+
+const TextLayout& Renderer::layout(const std::string& text, double w, double h, const TextStyle& style) {
+  key_.clear();
+  key_ += std::to_string(std::lround(w * 16));
+  key_ += ',';
+  key_ += std::to_string(std::lround(h * 16));
+  key_ += ',';
+  key_ += std::to_string(style.maxSize);
+  key_ += ',';
+  key_ += std::to_string(style.minSize);
+  key_ += ',';
+  key_ += std::to_string(std::lround(style.padding * 16));
+  key_ += style.bold ? 'b' : 'r';
+  key_ += style.wrap ? 'w' : 's';
+  key_ += '|';
+  key_ += text;
+  auto it = layouts_.find(key_);
+  if (it == layouts_.end()) {
+    ++stats_.layoutsBuilt;
+    it = layouts_.emplace(key_, CachedLayout{fitInStyle(font_, text, w, h, style), 0}).first;
   }
-  CachedText entry;
-  if (TTF_Font* f = font(size)) {
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, static_cast<Uint32>(std::max(wrapWidth, 1)))) {
+  it->second.used = frame_;
+  return it->second.layout;
+}
+
+// Colours are part of the textures (only opacity is applied when drawing): SDL's software renderer
+// blends a colour-modulated texture several times slower than a plain one.
+Renderer::LineTexture* Renderer::lineTexture(std::string_view line, int px, bool bold, SDL_Color colour) {
+  key_.clear();
+  key_ += std::to_string(px);
+  key_ += bold ? 'b' : 'r';
+  key_ += std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
+  key_ += '|';
+  key_ += line;
+  auto it = lines_.find(key_);
+  if (it == lines_.end()) {
+    LineTexture entry;
+    std::string text(line);
+    if (TTF_Font* f = font_.face(px, bold))
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255})) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        entry.w = s->w;
+        entry.h = s->h;
+        SDL_FreeSurface(s);
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      }
+    ++stats_.texturesBuilt;
+    it = lines_.emplace(key_, entry).first;
+  }
+  it->second.used = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::Picture* Renderer::picture(const std::string& file) {
+  auto it = pictures_.find(file);
+  if (it == pictures_.end()) {
+    Picture entry;
+    std::string path = picturesDir_ + "/" + file;
+    if (SDL_Surface* s = IMG_Load(path.c_str())) {
       entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
       entry.w = s->w;
       entry.h = s->h;
       SDL_FreeSurface(s);
     }
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    else std::cerr << "morvane: picture " << path << " cannot be shown: " << SDL_GetError() << "\n";
+    ++stats_.texturesBuilt;
+    it = pictures_.emplace(file, entry).first;
   }
-  textOrder_.push_back(key);
-  return texts_[key] = entry;
+  return it->second.texture ? &it->second : nullptr;
 }
 
-void Renderer::drawText(const std::string& text, const SDL_FRect& box, int size, SDL_Color color, bool centre) {
-  if (text.empty() || fontPath_.empty()) return;
-  CachedText& t = textTexture(text, size, color, static_cast<int>(box.w));
-  if (!t.texture) return;
-  float w = static_cast<float>(std::min<double>(t.w, box.w)), h = static_cast<float>(std::min<double>(t.h, box.h));
-  SDL_Rect src{0, 0, static_cast<int>(w), static_cast<int>(h)};
-  SDL_FRect dst{centre ? box.x + (box.w - w) / 2 : box.x, box.y + (box.h - h) / 2, w, h};
-  SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+Renderer::Mask* Renderer::mask(bool round, int w, int h, double radius, double ring, SDL_Color colour) {
+  key_.clear();
+  key_ += round ? 'r' : 'e';
+  key_ += std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
+  key_ += ',';
+  key_ += std::to_string(w);
+  key_ += 'x';
+  key_ += std::to_string(h);
+  key_ += ',';
+  key_ += std::to_string(std::lround(radius * 4));
+  key_ += ',';
+  key_ += std::to_string(std::lround(ring * 4));
+  auto it = masks_.find(key_);
+  if (it == masks_.end()) {
+    Mask entry;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      const double hw = w / 2.0, hh = h / 2.0, r = std::clamp(radius, 0.0, std::min(hw, hh));
+      const Uint32 rgb = (Uint32{colour.r} << 16) | (Uint32{colour.g} << 8) | colour.b;
+      for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < w; ++x) {
+          double px = x + 0.5 - hw, py = y + 0.5 - hh;
+          double d = round ? roundedBoxDistance(px, py, hw, hh, r) : ellipseDistance(px, py, hw, hh);
+          double a = ring > 0 ? coverage(d) - coverage(d + ring) : coverage(d);
+          row[x] = (static_cast<Uint32>(std::lround(std::clamp(a, 0.0, 1.0) * 255)) << 24) | rgb;
+        }
+      }
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    entry.pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    maskPixels_ += entry.pixels;
+    ++stats_.texturesBuilt;
+    it = masks_.emplace(key_, entry).first;
+  }
+  it->second.used = frame_;
+  return it->second.texture ? &it->second : nullptr;
 }
 
-void Renderer::drawThing(const stage::Thing& thing, double ox, double oy) {
-  SDL_FRect box{static_cast<float>(ox + thing.x()), static_cast<float>(oy + thing.y()), static_cast<float>(thing.width()),
-                static_cast<float>(thing.height())};
-  const auto& def = thing.def();
-  switch (thing.kind()) {
-    case stage::Kind::Clip: {
-      SDL_Color fill{60, 60, 90, 255};
-      if (auto* cls = thing.clipClass(); cls && cls->look.is_array() && !cls->look.empty() && cls->look[0].is_object())
-        fill = parseColour(cls->look[0].value("color", ""), fill);
-      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-      SDL_RenderFillRectF(renderer_, &box);
+void Renderer::fillRect(const stage::Box& box, SDL_Color colour) {
+  render::fillRect(renderer_, toDevice(box, scale_), colour, scale_);
+}
+
+void Renderer::drawShape(bool round, const stage::Box& box, double radius, double ring, SDL_Color colour) {
+  if (colour.a == 0) return;
+  const DeviceRect d = toDevice(box, scale_);
+  if (d.w <= 0 || d.h <= 0 || static_cast<size_t>(d.w) * static_cast<size_t>(d.h) > kMaskLimit) return;
+  const double r = radius * scale_, band = ring * scale_;
+  Mask* m = mask(round, d.w, d.h, r, band, colour);
+  if (!m) return;
+  SDL_SetTextureAlphaMod(m->texture, colour.a);
+  auto copy = [&](int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    SDL_Rect src{x, y, w, h};
+    SDL_FRect dst = toStage({d.x + x, d.y + y, w, h}, scale_);
+    SDL_RenderCopyF(renderer_, m->texture, &src, &dst);
+  };
+  // A rounded box is only soft along its edges: rows and columns farther in than the corners are
+  // either wholly covered (fill) or empty (ring), so only the edge bands are blended.
+  const int edge = round ? static_cast<int>(std::ceil(std::max(std::min(r, std::min(d.w, d.h) / 2.0), band))) + 1 : 0;
+  if (!round || 2 * edge >= d.h || 2 * edge >= d.w || (ring <= 0 && colour.a != 255)) {
+    copy(0, 0, d.w, d.h);
+    return;
+  }
+  copy(0, 0, d.w, edge);
+  copy(0, d.h - edge, d.w, edge);
+  if (ring > 0) {
+    copy(0, edge, edge, d.h - 2 * edge);
+    copy(d.w - edge, edge, edge, d.h - 2 * edge);
+  } else {
+    render::fillRect(renderer_, {d.x, d.y + edge, d.w, d.h - 2 * edge}, colour, scale_);
+  }
+}
+
+void Renderer::sweepCaches() {
+  if (maskPixels_ > kMaskBudget)
+    for (auto it = masks_.begin(); it != masks_.end();) {
+      if (it->second.used == frame_) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      maskPixels_ -= it->second.pixels;
+      it = masks_.erase(it);
+    }
+  if (lines_.size() > kCacheSoftLimit)
+    for (auto it = lines_.begin(); it != lines_.end();) {
+      if (it->second.used == frame_) {
+        ++it;
+        continue;
+      }
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = lines_.erase(it);
+    }
+  if (layouts_.size() > kCacheSoftLimit)
+    std::erase_if(layouts_, [this](const auto& entry) { return entry.second.used != frame_; });
+}
+
+// ---- looks
+
+void Renderer::drawLayer(const Layer& layer, const LayerState& st, double x, double y) {
+  stage::Box box = shifted(st.box, x, y);
+  SDL_Color fill = toSdl(st.colour, st.opacity);
+  SDL_Color edge = toSdl(layer.outlineColour, st.opacity);
+  switch (layer.shape) {
+    case Shape::Rect:
+      render::fillRect(renderer_, toDevice(box, scale_), fill, scale_);
+      if (layer.outlineWidth > 0) strokeRect(renderer_, toDevice(box, scale_), layer.outlineWidth, edge, scale_);
+      break;
+    case Shape::Round:
+    case Shape::Ellipse: {
+      bool round = layer.shape == Shape::Round;
+      drawShape(round, box, layer.radius, 0, fill);
+      if (layer.outlineWidth > 0) drawShape(round, box, layer.radius, layer.outlineWidth, edge);
       break;
     }
-    case stage::Kind::Button:
-      SDL_SetRenderDrawColor(renderer_, 250, 180, 40, 255);
-      SDL_RenderFillRectF(renderer_, &box);
-      SDL_SetRenderDrawColor(renderer_, 120, 70, 0, 255);
-      SDL_RenderDrawRectF(renderer_, &box);
-      drawText(thing.text().empty() ? thing.name() : thing.text(), box, 22, SDL_Color{40, 20, 0, 255}, true);
+    case Shape::Text: {
+      TextStyle style;
+      style.maxSize = layer.textSize ? layer.textSize : std::clamp(static_cast<int>(box.h), 1, 200);
+      style.minSize = std::min(layer.minTextSize, style.maxSize);
+      style.bold = layer.bold;
+      style.align = layer.align;
+      style.padding = 0;
+      drawText(layer.text, box, style, fill, nullptr);
       break;
-    case stage::Kind::Text:
-      drawText(thing.text(), box, def.style == "title" ? 34 : 20, SDL_Color{255, 255, 255, 255}, def.style != "left");
-      break;
-    case stage::Kind::Input:
-      SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-      SDL_RenderFillRectF(renderer_, &box);
-      drawText(thing.text(), box, 20, SDL_Color{0, 0, 0, 255}, false);
+    }
+    case Shape::Picture:
+      if (fill.a == 0) break;
+      if (Picture* p = picture(layer.file)) {
+        SDL_FRect dst = toStage(toDevice(box, scale_), scale_);
+        SDL_SetTextureColorMod(p->texture, fill.r, fill.g, fill.b);
+        SDL_SetTextureAlphaMod(p->texture, fill.a);
+        SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
+      }
       break;
   }
-  for (auto& child : thing.children()) drawThing(*child, box.x, box.y);
+}
+
+void Renderer::drawLook(const stage::Thing& thing, const stage::ClipClass& cls, int frame, double x, double y) {
+  const Look& look = lookOf(cls);
+  for (const Layer& layer : look.layers)
+    if (layer.showsOn(frame)) drawLayer(layer, layer.at(frame, thing.width(), thing.height()), x, y);
+}
+
+// ---- buttons and fields
+
+void Renderer::drawButton(const stage::Thing& thing, double x, double y) {
+  const bool pressed = &thing == pressed_;
+  const stage::Box box{x, y, thing.width(), thing.height()};
+  const auto& style = thing.def().style;
+  const stage::ClipClass* cls = thing.clipClass();
+  auto highlight = [&] {
+    drawShape(true, box, std::min(12.0, box.h / 2), 0, SDL_Color{255, 255, 255, 48});
+  };
+  stage::Box captionBox = box;
+  if (cls && cls->look.is_array() && !cls->look.empty()) {
+    drawLook(thing, *cls, pressed && cls->frames >= 2 ? 2 : 1, x, y);
+    if (pressed && cls->frames < 2) highlight();
+  } else if (style == "hit") {
+    if (pressed) highlight();
+    return;
+  } else {
+    double depth = std::min(kPlateDepth, box.h / 4);
+    double radius = std::min(14.0, box.h / 2);
+    stage::Box plate{box.x, box.y + (pressed ? depth - 1 : 0), box.w, box.h - depth};
+    if (!pressed) drawShape(true, {box.x, box.y + depth, box.w, box.h - depth}, radius, 0, toSdl(kPlateEdge, 1));
+    drawShape(true, plate, radius, 0, toSdl(pressed ? kPlatePressed : kPlate, 1));
+    drawShape(true, plate, radius, 2, toSdl(kPlateEdge, 1));
+    captionBox = plate;
+  }
+  if (!thing.text().empty()) {
+    const TextStyle& caption = textStyle("button");
+    drawText(thing.text(), captionBox, caption, caption.colour, &thing);
+  }
+}
+
+void Renderer::drawField(const stage::Thing& thing, double x, double y) {
+  const stage::Box box{x, y, thing.width(), thing.height()};
+  if (thing.kind() == stage::Kind::Text) {
+    const TextStyle& style = textStyle(thing.def().style);
+    drawText(thing.text(), box, style, style.colour, &thing);
+    return;
+  }
+  const TextStyle& base = textStyle("input");
+  const bool focused = &thing == focus_;
+  const double radius = std::min(8.0, box.h / 2);
+  drawShape(true, box, radius, 0, SDL_Color{255, 255, 255, 255});
+  drawShape(true, box, radius, focused ? 3 : 2, focused ? SDL_Color{247, 183, 51, 255} : SDL_Color{120, 130, 160, 255});
+  // A name longer than the field scrolls: its end (where the caret is) stays in sight.
+  TextStyle style = base;
+  if (hasFont() && layout(thing.text(), box.w, box.h, base).width > box.w - 2 * base.padding) style.align = Align::Right;
+  SDL_Rect clip{static_cast<int>(std::floor(box.x + 2)), static_cast<int>(std::floor(box.y + 2)), static_cast<int>(box.w - 4),
+                static_cast<int>(box.h - 4)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  drawText(thing.text(), box, style, style.colour, &thing, focused);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// ---- text
+
+const TextLayout* Renderer::drawText(const std::string& text, const stage::Box& box, const TextStyle& style, SDL_Color colour,
+                                     const stage::Thing* owner, bool caret) {
+  if (!hasFont()) return nullptr;
+  const TextLayout& l = layout(text, box.w, box.h, style);
+  drawn_.push_back(DrawnText{owner, box, &l});
+  const stage::Box inner{box.x + style.padding, box.y + style.padding, std::max(0.0, box.w - 2 * style.padding),
+                         std::max(0.0, box.h - 2 * style.padding)};
+  // Centred in the box; a text taller than its box (it could not be fitted) starts at the top.
+  double top = l.height > inner.h ? inner.y : inner.y + (inner.h - l.height) / 2;
+  const int px = std::max(1, static_cast<int>(std::lround(l.size * scale_)));
+  auto lineX = [&](const TextLine& line) {
+    switch (style.align) {
+      case Align::Left: return inner.x;
+      case Align::Right: return inner.x + inner.w - line.width;
+      case Align::Centre: break;
+    }
+    return inner.x + (inner.w - line.width) / 2;
+  };
+  for (size_t i = 0; i < l.lines.size(); ++i) {
+    const TextLine& line = l.lines[i];
+    std::string_view shown = std::string_view(text).substr(line.begin, line.hangFrom - line.begin);
+    if (shown.find_first_not_of(' ') == std::string_view::npos) continue;
+    LineTexture* t = lineTexture(shown, px, l.bold, colour);
+    if (!t) continue;
+    SDL_FRect dst = toStage({static_cast<int>(std::lround(lineX(line) * scale_)),
+                             static_cast<int>(std::lround((top + static_cast<double>(i) * l.lineSkip) * scale_)), t->w, t->h},
+                            scale_);
+    SDL_SetTextureAlphaMod(t->texture, colour.a);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  }
+  if (caret) {
+    double cx = inner.x, cy = inner.y + (inner.h - font_.height(l.size, l.bold)) / 2;
+    if (!l.lines.empty()) {
+      cx = lineX(l.lines.back()) + l.lines.back().width;
+      cy = top + static_cast<double>(l.lines.size() - 1) * l.lineSkip;
+    } else if (style.align != Align::Left) {
+      cx = style.align == Align::Right ? inner.x + inner.w : inner.x + inner.w / 2;
+    }
+    fillRect({std::min(cx, inner.x + inner.w - 2), cy, 2, static_cast<double>(font_.height(l.size, l.bold))}, colour);
+  }
+  return &l;
+}
+
+// ---- frame
+
+void Renderer::measureTarget() {
+  int lw = 0, lh = 0, ow = 0, oh = 0;
+  float sx = 1, sy = 1;
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  scale_ = sy > 0 ? sy : 1;
+  targetW_ = lw > 0 ? lw : ow / scale_;
+  targetH_ = lh > 0 ? lh : oh / scale_;
+}
+
+bool Renderer::offTarget(double x, double y, double w, double h) const {
+  // Layers may reach a little beyond their clip's box, so only things well away are dropped; things
+  // out of view by design sit very far off.
+  return x + w < -targetW_ || x > 2 * targetW_ || y + h < -targetH_ || y > 2 * targetH_;
+}
+
+void Renderer::drawContent(const stage::Thing& thing, double x, double y) {
+  if (offTarget(x, y, thing.width(), thing.height())) return;
+  switch (thing.kind()) {
+    case stage::Kind::Clip:
+      if (const stage::ClipClass* cls = thing.clipClass()) drawLook(thing, *cls, thing.currentFrame(), x, y);
+      break;
+    case stage::Kind::Button: drawButton(thing, x, y); break;
+    case stage::Kind::Text:
+    case stage::Kind::Input: drawField(thing, x, y); break;
+  }
+}
+
+void Renderer::drawTree(const stage::Thing& thing, double x, double y) {
+  drawContent(thing, x, y);
+  for (const auto& child : thing.children()) drawTree(*child, x + child->x(), y + child->y());
+}
+
+void Renderer::drawThing(const stage::Thing& thing, double x, double y) {
+  measureTarget();
+  drawTree(thing, x, y);
 }
 
 void Renderer::draw(const stage::Stage& stage) {
-  SDL_SetRenderDrawColor(renderer_, 12, 14, 30, 255);
+  ++frame_;
+  drawn_.clear();
+  measureTarget();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
   SDL_RenderClear(renderer_);
-  for (auto& thing : stage.things()) drawThing(*thing, 0, 0);
+  for (const auto& thing : stage.things()) drawTree(*thing, thing->x(), thing->y());
+  sweepCaches();
 }
 
 }  // namespace morvane::render

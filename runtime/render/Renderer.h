@@ -1,44 +1,135 @@
-// Draws the display list with SDL2 and SDL2_ttf. It only reads the stage; text textures are cached
-// by content and size, so a frame that changes nothing builds nothing.
+// Draws the display list with SDL2, SDL2_ttf and SDL2_image. It only reads the stage: clips by
+// their class's look at their current frame (children in the clip's coordinates), buttons with a
+// pressable look and caption, text fields by their style (textStyle), input fields as a white box
+// in the "input" style with a caret while focused.
+//
+// Caches: compiled looks per clip class, text layouts per text and box, line textures per text,
+// size, weight and colour, shape masks per shape, size and colour, pictures per file. A frame whose
+// texts and pictures are unchanged builds no texture and no layout (see stats()). The assets the
+// stage was made from must outlive the renderer and not change while it lives.
 #pragma once
 
-#include <list>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
+#include "runtime/render/Look.h"
+#include "runtime/render/Text.h"
 #include "runtime/stage/Stage.h"
 
 namespace morvane::render {
 
+// What the stage is cleared with: the colour behind every screen.
+inline constexpr SDL_Color kStageColour{12, 14, 30, 255};
+
 class Renderer {
  public:
-  // `fontPath` is a TrueType font; without one, texts are left out and boxes still draw.
+  // `fontPath` is a TrueType font (findFont() gives DejaVu Sans); without one, texts are left out and
+  // everything else still draws. `renderer` must outlive this object.
   Renderer(SDL_Renderer* renderer, const std::string& fontPath);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool hasFont() const { return !fontPath_.empty(); }
+  bool hasFont() const { return font_.ok(); }
+  Font& font() { return font_; }
+
+  // Where "picture" layers are looked up; defaults to the pictures folder of defaultAssetsDir().
+  // A picture that is missing or unreadable is left out and named once on standard error.
+  void setPicturesDir(const std::string& dir);
+  // The button held down (drawn pressed) and the input field with the caret; nullptr for none.
+  // Both are compared by address only and never read, so a thing gone with its screen is harmless.
+  void setPressed(const stage::Thing* button) { pressed_ = button; }
+  void setFocus(const stage::Thing* field) { focus_ = field; }
+  // The colour the stage is cleared with before each frame.
+  void setBackground(SDL_Color colour) { background_ = colour; }
+
+  // Clears the target and draws the current screen's things, later ones on top. Things whose box
+  // lies wholly outside the stage (out of view) are not drawn; their children are judged alone.
   void draw(const stage::Stage& stage);
+  // Draws one thing and its children with the thing's top-left at (x, y) of the target, without
+  // clearing. Content beyond the target is cut by SDL.
+  void drawThing(const stage::Thing& thing, double x, double y);
+
+  // A text drawn since the last draw() began: where (stage coordinates) and how it was set. The
+  // layout pointer stays valid until the next draw().
+  struct DrawnText {
+    const stage::Thing* thing;  // the field or button; nullptr for a text layer of a look
+    stage::Box box;             // the field's box (captions: the button's box)
+    const TextLayout* layout;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawn_; }
+
+  struct Stats {
+    uint64_t texturesBuilt = 0;  // text lines and pictures turned into textures
+    uint64_t layoutsBuilt = 0;   // fitText runs
+  };
+  const Stats& stats() const { return stats_; }
 
  private:
-  struct CachedText {
+  struct LineTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t used = 0;
+  };
+  struct Picture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
   };
-  void drawThing(const stage::Thing& thing, double ox, double oy);
-  void drawText(const std::string& text, const SDL_FRect& box, int size, SDL_Color color, bool centre);
-  CachedText& textTexture(const std::string& text, int size, SDL_Color color, int wrapWidth);
-  TTF_Font* font(int size);
+  // A shape in one colour whose alpha is its coverage, at the target's resolution.
+  struct Mask {
+    SDL_Texture* texture = nullptr;
+    size_t pixels = 0;
+    uint64_t used = 0;
+  };
+
+  struct CachedLayout {
+    TextLayout layout;
+    uint64_t used = 0;
+  };
+
+  void measureTarget();
+  void drawTree(const stage::Thing& thing, double x, double y);
+  void drawContent(const stage::Thing& thing, double x, double y);
+  void drawLook(const stage::Thing& thing, const stage::ClipClass& cls, int frame, double x, double y);
+  void drawLayer(const Layer& layer, const LayerState& state, double x, double y);
+  void drawButton(const stage::Thing& thing, double x, double y);
+  void drawField(const stage::Thing& thing, double x, double y);
+  // Sets `text` in `style` inside the box and draws it; returns the layout (nullptr without a font).
+  const TextLayout* drawText(const std::string& text, const stage::Box& box, const TextStyle& style, SDL_Color colour,
+                             const stage::Thing* owner, bool caret = false);
+  const TextLayout& layout(const std::string& text, double w, double h, const TextStyle& style);
+  LineTexture* lineTexture(std::string_view line, int px, bool bold, SDL_Color colour);
+  Picture* picture(const std::string& file);
+  // round: a rounded box (radius), else an ellipse; ring > 0: only a band that wide inside the edge.
+  Mask* mask(bool round, int w, int h, double radius, double ring, SDL_Color colour);
+  void drawShape(bool round, const stage::Box& box, double radius, double ring, SDL_Color colour);
+  void fillRect(const stage::Box& box, SDL_Color colour);
+  const Look& lookOf(const stage::ClipClass& cls);
+  bool offTarget(double x, double y, double w, double h) const;
+  void sweepCaches();
 
   SDL_Renderer* renderer_;
-  std::string fontPath_;
-  std::unordered_map<int, TTF_Font*> fonts_;
-  std::unordered_map<std::string, CachedText> texts_;
-  std::list<std::string> textOrder_;  // oldest first, to cap the cache
+  Font font_;
+  std::string picturesDir_;
+  const stage::Thing* pressed_ = nullptr;
+  const stage::Thing* focus_ = nullptr;
+  SDL_Color background_ = kStageColour;
+  double scale_ = 1;          // target pixels per stage unit; texts are set at the target's resolution
+  double targetW_ = 0, targetH_ = 0;  // the drawable area in stage units
+  uint64_t frame_ = 0;
+  Stats stats_;
+  std::vector<DrawnText> drawn_;
+  std::unordered_map<const stage::ClipClass*, Look> looks_;
+  std::unordered_map<std::string, CachedLayout> layouts_;
+  std::unordered_map<std::string, LineTexture> lines_;
+  std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<std::string, Mask> masks_;
+  size_t maskPixels_ = 0;
+  std::string key_;  // scratch for cache keys
 };
 
 }  // namespace morvane::render
