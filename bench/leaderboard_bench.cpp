@@ -8,6 +8,8 @@
 // The file is built once, on the first benchmark that needs it (some 10 s), under $TMPDIR.
 
 #include <benchmark/benchmark.h>
+
+#include "tests/support/ScopedZone.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
@@ -36,22 +38,7 @@ constexpr int kRowsPerBoard = 1'000'000;
 constexpr int kDays = 60;
 constexpr const char* kZone = "<+0530>-5:30";
 
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* tz) {
-    if (const char* old = ::getenv("TZ")) old_ = old;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~ScopedZone() {
-    if (old_) ::setenv("TZ", old_->c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using morvane::testing::ScopedZone;
 
 // The coming Sunday at 22:00 in kZone.
 std::int64_t sundayEvening() {

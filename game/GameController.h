@@ -419,6 +419,9 @@ class GameController {
   void fillRoundScoreTexts();
   void drawCheer();
   void showShareNote();  // mcTxtShareXtraLife at frame 1 while an allowance is left, else "noXtras"
+  // The Facebook level share of a round score screen: to the sign-in when not signed in, nothing
+  // without an allowance, else the share, its event and `button` out of view. True when started.
+  bool startLevelShare(const char* button);
 
   // Level end, achievements and the game end screens.
   void setupLevelOver();

@@ -113,15 +113,20 @@ void GameController::pollRoundScore() {
 
 void GameController::onBtnRndOverContinue() { nextRound(); }
 
-void GameController::onButtonFBShare() {
+bool GameController::startLevelShare(const char* button) {
   if (!FacebookLoggedIn) {
     stage().gotoAndStop("FBLogin");
-    return;
+    return false;
   }
-  if (xtraLivesByFacebook <= 0) return;
+  if (xtraLivesByFacebook <= 0) return false;
   FacebookShare(wholeText(level));
   sendEvent("Facebook Share", "Btn: FB Share (Round Over)");
-  placed("btnShareScoreFB").setInView(false);
+  placed(button).setInView(false);
+  return true;
+}
+
+void GameController::onButtonFBShare() {
+  if (!startLevelShare("btnShareScoreFB")) return;
   fbShareUsed = true;
   btnPressedFBPdShare = true;
 }
@@ -184,14 +189,7 @@ void GameController::setupRSFB() {
 }
 
 void GameController::onShareScoreRSFB() {
-  if (!FacebookLoggedIn) {
-    stage().gotoAndStop("FBLogin");
-    return;
-  }
-  if (xtraLivesByFacebook <= 0) return;
-  FacebookShare(wholeText(level));
-  sendEvent("Facebook Share", "Btn: FB Share (Round Over)");
-  placed("btnShareScoreRSFB").setInView(false);
+  if (!startLevelShare("btnShareScoreRSFB")) return;
   placed("btnShareScore").gotoAndStop(4);
   placed("animExtraLifeRS").gotoAndPlay(2);
 }

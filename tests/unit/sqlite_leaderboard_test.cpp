@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/support/ScopedZone.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -33,23 +35,7 @@ using Entries = std::vector<LeaderboardEntry>;
 
 constexpr auto kWait = 20s;
 
-// Sets the process time zone for one test and puts the old one back.
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* tz) {
-    if (const char* old = ::getenv("TZ")) old_ = old;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~ScopedZone() {
-    if (old_) ::setenv("TZ", old_->c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using morvane::testing::ScopedZone;
 
 struct Answer {
   int calls = 0;
