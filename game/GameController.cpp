@@ -68,7 +68,13 @@ void GameController::loopBack(int frame, const char* loopLabel) {
   platform_.stage.registerStep(frame, [this, loopLabel] { stage().gotoAndPlay(loopLabel); });
 }
 
-std::string GameController::wholeText(double value) { return std::to_string(static_cast<long long>(value)); }
+std::string GameController::wholeText(double value) {
+  // Scores from a shared leaderboard file may be anything finite; clamp before the conversion, which
+  // is undefined outside the 64-bit range.
+  if (!(value > -9e18)) value = value != value ? 0 : -9e18;
+  if (value > 9e18) value = 9e18;
+  return std::to_string(static_cast<long long>(value));
+}
 
 void GameController::playOnChannel(const SoundObject& sound, int loops, bool stopFirst) {
   if (!soundOn) return;

@@ -60,7 +60,7 @@ class OnlineLeaderboard {
   uint64_t loadsStarted() const { return serial_; }
   const std::string& latestScope() const { return scope_; }
 
- private:
+  // The client's own workings. Public like every member of the client, but only its operations call them.
   void load(const char* scope);
 
   services::LeaderboardService& service_;

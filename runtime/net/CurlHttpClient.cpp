@@ -100,10 +100,12 @@ struct CurlHttpClient::Worker {
       Outcome outcome = perform(job);
       if (stopping) return;
       if (auto* response = std::get_if<HttpResponse>(&outcome)) {
-        queue.post([done = std::move(job.done), response = std::move(*response)] { done(response); });
+        queue.post([done = std::move(job.done), response = std::move(*response)] {
+          if (done) done(response);
+        });
       } else {
         queue.post([error = std::move(job.error), message = std::get<std::string>(std::move(outcome))] {
-          error(message);
+          if (error) error(message);
         });
       }
     }
