@@ -14,6 +14,12 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
+std::string Settings::downloadURL() const {
+  std::string host = webHost;
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host + "/morvane/download.html";
+}
+
 Settings Settings::load(const std::string& path, const std::function<void(const std::string&)>& diag) {
   Settings s;
   std::ifstream in(path);
@@ -21,7 +27,7 @@ Settings Settings::load(const std::string& path, const std::function<void(const 
   std::map<std::string, std::string*> texts = {
       {"leaderboard.game_id", &s.leaderboardGameId}, {"leaderboard.game_key", &s.leaderboardGameKey},
       {"facebook.app_id", &s.facebookAppId},         {"analytics.tracking_id", &s.analyticsTrackingId},
-      {"web.download_url", &s.downloadURL},          {"web.share_pictures", &s.sharePictureFolder},
+      {"web.host", &s.webHost},          {"web.share_pictures", &s.sharePictureFolder},
       {"web.facebook_page", &s.facebookPage},        {"report.host", &s.reportHost},
       {"rating.page", &s.ratingPage}};
   std::map<std::string, int*> numbers = {{"http.connect_timeout", &s.httpConnectTimeout},

@@ -13,7 +13,7 @@ struct Settings {
   std::string leaderboardGameKey = "MRV0KEY000000001";   // leaderboard.game_key (secret)
   std::string facebookAppId = "000000000000000";         // facebook.app_id
   std::string analyticsTrackingId = "MRV-000000-1";      // analytics.tracking_id
-  std::string downloadURL = "https://www.morvane.example/morvane/download.html";  // web.download_url
+  std::string webHost = "https://www.morvane.example";  // web.host: the maker's web host
   std::string sharePictureFolder = "https://www.morvane.example/share/";          // web.share_pictures
   std::string facebookPage = "https://www.facebook.example/morvane";               // web.facebook_page
   std::string reportHost = "https://reports.morvane.example";                      // report.host
@@ -23,6 +23,9 @@ struct Settings {
 
   // Reads a settings file over the defaults. A missing file keeps every default; an unknown key or a
   // bad number is reported through `diag` (naming the line, never the value) and skipped.
+  // The download page: the web host with the fixed path "/morvane/download.html".
+  std::string downloadURL() const;
+
   static Settings load(const std::string& path, const std::function<void(const std::string&)>& diag);
 };
 

@@ -13,7 +13,10 @@ const char* const kTweetTail = "\r\nDownload this fun app for free:\r\n";
 
 }  // namespace
 
-std::string GameController::sharePicture(const char* file) const { return platform_.settings.sharePictureFolder + file; }
+std::string GameController::sharePicture(const char* file) const {
+  const std::string& folder = platform_.settings.sharePictureFolder;
+  return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + file;
+}
 
 bool GameController::twitterAvailable() { return socialSupported && platform_.social.twitterAvailable(); }
 
@@ -42,7 +45,7 @@ void GameController::FacebookShareHighscore(const std::string& bestText) {
 void GameController::FacebookShareGameComplete() {
   if (!socialSupported) return;
   platform_.social.facebookShare("I completed Morvane!, all 150 levels", kDownload, downloadURL,
-                                 sharePicture("FacebookShareGameComplete.jpg"), {});
+                                 sharePicture("FacebookShareGameComplete.jpg"), [](services::ShareResult) {});
 }
 
 void GameController::twitterPost(const char* clip, const std::string& text, std::function<void()> finished) {
@@ -64,7 +67,7 @@ void GameController::TwitterShareHighscore(const std::string& bestText) {
 }
 
 void GameController::TwitterShareCompleted() {
-  twitterPost("mcScreenshotTW_HS1", std::string("I completed the Morvane ! ") + kTweetTail + downloadURL, {});
+  twitterPost("mcScreenshotTW_HS1", std::string("I completed the Morvane ! ") + kTweetTail + downloadURL, [] {});
 }
 
 // A reward may arrive while another screen shows: the lives and allowance change in any case, and

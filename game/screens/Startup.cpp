@@ -75,7 +75,7 @@ void GameController::startUp() {
   // share one sound by design.
   incorrectAnswer = timeupAnswer;
 
-  downloadURL = p.settings.downloadURL;
+  downloadURL = p.settings.downloadURL();
   playerName.clear();
   highscoreTableSize = 14;
 
