@@ -114,7 +114,8 @@ Thing* Stage::find(const std::string& path) const {
 Thing& Stage::at(const std::string& path) {
   if (Thing* t = find(path)) return *t;
   diagnostic("screen " + screen() + " has no placed \"" + path + "\"");
-  nullThing_.reset(new Thing());
+  // One stand-in for every miss: a caller may still hold the one it got for an earlier miss.
+  nullThing_->resetAsNull();
   return *nullThing_;
 }
 

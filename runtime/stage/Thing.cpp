@@ -42,6 +42,14 @@ Thing::Thing(const ThingDef& def, const Assets& assets, Stage* stage, Thing* par
       children_.push_back(std::make_unique<Thing>(childDef, assets, stage, this));
 }
 
+void Thing::resetAsNull() {
+  x_ = y_ = 0;
+  frame_ = 1;
+  playing_ = false;
+  text_.clear();
+  handlers_.clear();
+}
+
 void Thing::setInView(bool inView) {
   x_ = inView ? def_.box.x : kOffStage;
   y_ = def_.box.y;

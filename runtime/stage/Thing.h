@@ -76,6 +76,8 @@ class Thing {
  private:
   friend class Stage;
   Thing() = default;  // the null thing
+  // Clears what a caller may have changed on the null thing, so the one stand-in serves every miss.
+  void resetAsNull();
   void enterFrame(int frame);
 
   ThingDef def_;

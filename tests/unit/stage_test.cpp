@@ -210,6 +210,10 @@ TEST_F(StageTest, MissingThingsNeverCrash) {
   ghost.gotoAndPlay(3);
   ghost.wire("k", [] {});
   EXPECT_FALSE(ghost.inView());
+  // A stand-in handed out for one miss stays valid through the next (under ASan this would fault).
+  Thing& again = stage.at("nor.here");
+  EXPECT_EQ(ghost.def().box.x, 0);
+  EXPECT_EQ(again.text(), "") << "each miss starts clean";
 }
 
 TEST(Utf8, InputLimitCountsCharactersNotBytes) {
