@@ -1,11 +1,20 @@
 // morvane: the desktop program. A window, a frame clock, input turned into taps, typed text and
 // focus events, and the renderer; the game itself runs in the libraries below.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -33,6 +42,9 @@ const char* const kUsage =
     "  --headless       run without a window or sound\n"
     "  --until SCREEN   with --headless: stop once SCREEN shows (exit 0), fail after --max-ticks\n"
     "  --max-ticks N    with --headless: give up after N ticks (default 100000)\n"
+    "  --show SCREEN    once the home screen shows, go to SCREEN and stand there (for measuring)\n"
+    "  --frame-stats FILE  write frame timings as JSON to FILE at exit; every tick is then drawn\n"
+    "  --frame-stats-seconds N  with --frame-stats: quit N seconds after the first frame\n"
     "  --version        print the version\n"
     "  --help           this text\n"
     "Settings: $XDG_CONFIG_HOME/morvane/settings.conf (else ~/.config/morvane/settings.conf).\n";
@@ -44,9 +56,51 @@ std::string xdgDir(const char* var, const char* fallback) {
 }
 
 struct Options {
-  std::string dataDir, assetsDir, until;
+  std::string dataDir, assetsDir, until, show, frameStats;
   bool headless = false;
   long maxTicks = 100000;
+  double frameStatsSeconds = 0;
+};
+
+// --frame-stats, for bench/desktop/compare.sh: process start to the first presented frame, and the
+// process CPU time of each renderer.draw + present.
+struct FrameStats {
+  double firstFrameMs = -1;
+  std::vector<double> cpuMs;
+  std::chrono::steady_clock::time_point firstAt;
+
+  static double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  }
+  // The kernel keeps the start time (field 22 of /proc/self/stat) in clock ticks since boot.
+  static double msSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t p = stat.rfind(')');
+    if (p == std::string::npos) return -1;
+    const char* s = stat.c_str() + p + 2;
+    for (int field = 3; field < 22 && *s; ++s)
+      if (*s == ' ') ++field;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    double startS = std::strtod(s, nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (boot.tv_sec + boot.tv_nsec / 1e9 - startS) * 1e3;
+  }
+  void add(double ms) {
+    cpuMs.push_back(ms);
+    if (firstFrameMs < 0) firstFrameMs = msSinceProcessStart(), firstAt = std::chrono::steady_clock::now();
+  }
+  void write(const std::string& file) const {
+    std::vector<double> sorted = cpuMs;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double v : sorted) mean += v / static_cast<double>(sorted.size());
+    double p95 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+    std::ofstream(file) << "{\"first_frame_ms\": " << firstFrameMs << ", \"frame_cpu_mean_ms\": " << mean
+                        << ", \"frame_cpu_p95_ms\": " << p95 << ", \"frames\": " << sorted.size() << "}\n";
+  }
 };
 
 // The input field that typed text goes to: the last one clicked, while it is placed.
@@ -75,6 +129,21 @@ void typeInto(Runtime& rt, const std::string& field, const std::string& appended
   f->setText(text);
 }
 
+// What the renderer reads of the things, folded into one number: things where they were, on the
+// same frames with the same texts, look as they did.
+size_t appearanceOf(const std::vector<std::unique_ptr<stage::Thing>>& things, size_t h) {
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  for (const auto& t : things) {
+    mix(std::hash<const void*>{}(t.get()));
+    mix(std::hash<double>{}(t->x()));
+    mix(std::hash<double>{}(t->y()));
+    mix(static_cast<size_t>(t->currentFrame()));
+    mix(std::hash<std::string>{}(t->text()));
+    h = appearanceOf(t->children(), h);
+  }
+  return h;
+}
+
 int run(const Options& opt) {
   stage::Assets assets;
   try {
@@ -83,12 +152,24 @@ int run(const Options& opt) {
     std::cerr << "morvane: " << e.what() << "\n";
     return 1;
   }
+  if (!opt.show.empty() && !assets.labels.count(opt.show)) {
+    std::cerr << "morvane: --show: no screen or label " << opt.show << "\n";
+    return 2;
+  }
+  // fc-match takes a while; it runs while the window and its renderer are made.
+  std::future<std::string> font = std::async(std::launch::async, render::findFont);
   auto diag = [](const std::string& m) { std::cerr << "morvane: " << m << "\n"; };
   Settings settings = Settings::load(xdgDir("XDG_CONFIG_HOME", ".config") + "/settings.conf", diag);
 
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   if (!opt.headless) {
+    // Software GL (Mesa's llvmpipe: no GPU, or Xvfb) takes and frees large blocks on every draw. By
+    // default glibc maps them anew or gives them back to the kernel each time, and faulting the
+    // pages in again costs a third of a frame; keep them in the heap instead.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::cerr << "morvane: cannot open a window: " << SDL_GetError() << " (is a display available? try --headless)\n";
@@ -126,7 +207,7 @@ int run(const Options& opt) {
   services::DesktopRating rating(settings.ratingPage, browser);
   auto leaderboard = makeDesktopLeaderboard(opt.dataDir + "/leaderboard.db", queue);
   auto random = makeUniformRandom(static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::string fontPath = render::findFont();
+  const std::string fontPath = font.get();
   DesktopPictures pictures(runtime.stage, opt.dataDir + "/pictures", fontPath, opt.assetsDir + "/pictures");
   net::CurlHttpClient http(queue, settings.httpConnectTimeout, settings.httpTotalTimeout);
   Platform platform{runtime.stage, queue, *fileSystem, opt.dataDir, *soundPlayer, social, analytics, rating, browser,
@@ -153,10 +234,15 @@ int run(const Options& opt) {
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::nanoseconds(1000000000LL / assets.frameRate);
   auto next = clock::now();
-  bool running = true;
+  std::string show = opt.show;
+  std::optional<FrameStats> stats;
+  if (!opt.frameStats.empty()) stats.emplace();
+  bool running = true, redraw = true;
+  size_t shown = 0;  // appearanceOf what was last drawn
   while (running && !runtime.exited()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_MOUSEMOTION) redraw = true;  // a press, an uncovered or resized window...
       switch (e.type) {
         case SDL_QUIT:
           running = false;
@@ -201,15 +287,42 @@ int run(const Options& opt) {
     }
     // Fixed steps at the assets' frame rate; after a long stall, catch up at most a few frames.
     auto now = clock::now();
-    for (int steps = 0; now >= next && steps < 5 && !runtime.exited(); ++steps) {
+    int steps = 0;
+    for (; now >= next && steps < 5 && !runtime.exited(); ++steps) {
       runtime.tick();
       next += frame;
     }
     if (now >= next) next = now + frame;
-    renderer.setFocus(focusedField.empty() ? nullptr : runtime.stage.find(focusedField));
+    if (!show.empty() && runtime.stage.screen() == "start") {
+      runtime.stage.gotoAndStop(show);
+      show.clear();
+    }
+    const stage::Thing* focus = focusedField.empty() ? nullptr : runtime.stage.find(focusedField);
+    renderer.setFocus(focus);
+    // Draw only when the screen may look different: after an event, or a tick that moved, changed or
+    // replaced a thing (every tick with --frame-stats). Else sleep until the next tick or event, so
+    // that a standing screen costs next to nothing.
+    if (steps > 0) {
+      size_t seen = appearanceOf(runtime.stage.things(), runtime.stage.generation() ^ std::hash<const void*>{}(focus));
+      redraw = redraw || seen != shown || stats.has_value();
+      shown = seen;
+    }
+    if (!redraw) {
+      auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - clock::now()).count();
+      if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+      continue;
+    }
+    redraw = false;
+    const double cpuBefore = stats ? FrameStats::cpuNow() : 0;
     renderer.draw(runtime.stage);
     SDL_RenderPresent(sdlRenderer);
+    if (stats) {
+      stats->add(FrameStats::cpuNow() - cpuBefore);
+      if (opt.frameStatsSeconds > 0 && clock::now() - stats->firstAt >= std::chrono::duration<double>(opt.frameStatsSeconds))
+        running = false;
+    }
   }
+  if (stats) stats->write(opt.frameStats);
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
@@ -244,6 +357,17 @@ int main(int argc, char** argv) {
       opt.headless = true;
     } else if (a == "--until") {
       opt.until = value("--until");
+    } else if (a == "--show") {
+      opt.show = value("--show");
+    } else if (a == "--frame-stats") {
+      opt.frameStats = value("--frame-stats");
+    } else if (a == "--frame-stats-seconds") {
+      try {
+        opt.frameStatsSeconds = std::stod(value("--frame-stats-seconds"));
+      } catch (const std::exception&) {
+        std::cerr << "morvane: --frame-stats-seconds takes a number\n";
+        return 2;
+      }
     } else if (a == "--max-ticks") {
       try {
         opt.maxTicks = std::stol(value("--max-ticks"));
