@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <iostream>
 
@@ -17,6 +18,10 @@ constexpr size_t kCacheSoftLimit = 2048;
 // size moves makes a new mask each frame). One mask may not be larger than a 4K screen.
 constexpr size_t kMaskBudget = size_t{16} << 20;
 constexpr size_t kMaskLimit = size_t{3840} * 2160;
+// Flat looks: at most this many times the stage's pixels in all; looks of fewer layers are cheaper
+// drawn than copied.
+constexpr size_t kFlatStages = 2;
+constexpr size_t kFlatMinLayers = 2;
 
 SDL_Color toSdl(const Rgba& c, double opacity) {
   auto ch = [](double v) { return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L)); };
@@ -56,29 +61,41 @@ DeviceRect toDevice(const stage::Box& b, double scale) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Back to stage units, nudged by a fraction of a pixel so that SDL's truncation lands on the pixel.
-SDL_FRect toStage(const DeviceRect& d, double scale) {
+// How SDL is addressed: what it multiplies stage units by, and the target pixel its (0, 0) is.
+struct Place {
+  double scale = 1;
+  int x = 0, y = 0;
+};
+
+// Back to SDL's units, nudged by a fraction of a pixel so that SDL's truncation lands on the pixel.
+SDL_FRect toStage(const DeviceRect& d, const Place& p) {
   constexpr double nudge = 1.0 / 64;
-  return SDL_FRect{static_cast<float>((d.x + nudge) / scale), static_cast<float>((d.y + nudge) / scale),
-                   static_cast<float>((d.w + nudge) / scale), static_cast<float>((d.h + nudge) / scale)};
+  return SDL_FRect{static_cast<float>((d.x - p.x + nudge) / p.scale), static_cast<float>((d.y - p.y + nudge) / p.scale),
+                   static_cast<float>((d.w + nudge) / p.scale), static_cast<float>((d.h + nudge) / p.scale)};
 }
 
-void fillRect(SDL_Renderer* r, const DeviceRect& d, SDL_Color c, double scale) {
+void fillRect(SDL_Renderer* r, const DeviceRect& d, SDL_Color c, const Place& p) {
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return;
   // An opaque fill needs no blending, which keeps full-screen backgrounds cheap.
   SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_FRect rect = toStage(d, scale);
+  SDL_FRect rect = toStage(d, p);
   SDL_RenderFillRectF(r, &rect);
 }
 
-void strokeRect(SDL_Renderer* r, const DeviceRect& d, double width, SDL_Color c, double scale) {
+void strokeRect(SDL_Renderer* r, const DeviceRect& d, double width, SDL_Color c, double scale, const Place& p) {
   int w = std::min({std::max(1, static_cast<int>(std::lround(width * scale))), d.w / 2, d.h / 2});
   if (w <= 0) return;
-  fillRect(r, {d.x, d.y, d.w, w}, c, scale);
-  fillRect(r, {d.x, d.y + d.h - w, d.w, w}, c, scale);
-  fillRect(r, {d.x, d.y + w, w, d.h - 2 * w}, c, scale);
-  fillRect(r, {d.x + d.w - w, d.y + w, w, d.h - 2 * w}, c, scale);
+  fillRect(r, {d.x, d.y, d.w, w}, c, p);
+  fillRect(r, {d.x, d.y + d.h - w, d.w, w}, c, p);
+  fillRect(r, {d.x, d.y + w, w, d.h - 2 * w}, c, p);
+  fillRect(r, {d.x + d.w - w, d.y + w, w, d.h - 2 * w}, c, p);
+}
+
+DeviceRect intersect(const DeviceRect& a, const DeviceRect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 stage::Box shifted(stage::Box b, double x, double y) {
@@ -103,6 +120,7 @@ Renderer::~Renderer() {
     if (p.texture) SDL_DestroyTexture(p.texture);
   for (auto& [_, m] : masks_)
     if (m.texture) SDL_DestroyTexture(m.texture);
+  releaseFlats();
 }
 
 void Renderer::setPicturesDir(const std::string& dir) {
@@ -231,12 +249,15 @@ Renderer::Mask* Renderer::mask(bool round, int w, int h, double radius, double r
     ++stats_.texturesBuilt;
     it = masks_.emplace(key_, entry).first;
   }
-  it->second.used = frame_;
+  // A mask that only feeds a flat look is not needed once that is made; one drawn directly this
+  // frame is kept.
+  if (flattening_) fedMasks_.push_back(key_);
+  else it->second.used = frame_;
   return it->second.texture ? &it->second : nullptr;
 }
 
 void Renderer::fillRect(const stage::Box& box, SDL_Color colour) {
-  render::fillRect(renderer_, toDevice(box, scale_), colour, scale_);
+  render::fillRect(renderer_, toDevice(box, scale_), colour, Place{placeScale_, placeX_, placeY_});
 }
 
 void Renderer::drawShape(bool round, const stage::Box& box, double radius, double ring, SDL_Color colour) {
@@ -250,7 +271,7 @@ void Renderer::drawShape(bool round, const stage::Box& box, double radius, doubl
   auto copy = [&](int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     SDL_Rect src{x, y, w, h};
-    SDL_FRect dst = toStage({d.x + x, d.y + y, w, h}, scale_);
+    SDL_FRect dst = toStage({d.x + x, d.y + y, w, h}, Place{placeScale_, placeX_, placeY_});
     SDL_RenderCopyF(renderer_, m->texture, &src, &dst);
   };
   // A rounded box is only soft along its edges: rows and columns farther in than the corners are
@@ -266,11 +287,28 @@ void Renderer::drawShape(bool round, const stage::Box& box, double radius, doubl
     copy(0, edge, edge, d.h - 2 * edge);
     copy(d.w - edge, edge, edge, d.h - 2 * edge);
   } else {
-    render::fillRect(renderer_, {d.x, d.y + edge, d.w, d.h - 2 * edge}, colour, scale_);
+    render::fillRect(renderer_, {d.x, d.y + edge, d.w, d.h - 2 * edge}, colour, Place{placeScale_, placeX_, placeY_});
   }
 }
 
 void Renderer::sweepCaches() {
+  for (const std::string& key : fedMasks_)
+    if (auto it = masks_.find(key); it != masks_.end() && it->second.used != frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      maskPixels_ -= it->second.pixels;
+      masks_.erase(it);
+    }
+  fedMasks_.clear();
+  // A flat look not drawn this frame is gone with its screen (or has moved).
+  for (auto it = flats_.begin(); it != flats_.end();) {
+    if (it->second.seen == frame_) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    flatPixels_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h);
+    it = flats_.erase(it);
+  }
   if (maskPixels_ > kMaskBudget)
     for (auto it = masks_.begin(); it != masks_.end();) {
       if (it->second.used == frame_) {
@@ -297,14 +335,28 @@ void Renderer::sweepCaches() {
 // ---- looks
 
 void Renderer::drawLayer(const Layer& layer, const LayerState& st, double x, double y) {
+  if (layer.shape != Shape::Rect) flushClear();
   stage::Box box = shifted(st.box, x, y);
   SDL_Color fill = toSdl(st.colour, st.opacity);
   SDL_Color edge = toSdl(layer.outlineColour, st.opacity);
   switch (layer.shape) {
-    case Shape::Rect:
-      render::fillRect(renderer_, toDevice(box, scale_), fill, scale_);
-      if (layer.outlineWidth > 0) strokeRect(renderer_, toDevice(box, scale_), layer.outlineWidth, edge, scale_);
+    case Shape::Rect: {
+      const DeviceRect d = toDevice(box, scale_);
+      // The first thing of a frame, opaque over the whole stage (and the stage is the whole
+      // output): clearing with its colour gives the same pixels for one pass less.
+      if (clearPending_ && fullStage_ && fill.a == 255 && d.x <= 0 && d.y <= 0 && d.x + d.w >= outputW_ &&
+          d.y + d.h >= outputH_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+        SDL_RenderClear(renderer_);
+      } else {
+        flushClear();
+        render::fillRect(renderer_, d, fill, Place{placeScale_, placeX_, placeY_});
+      }
+      if (layer.outlineWidth > 0) strokeRect(renderer_, d, layer.outlineWidth, edge, scale_, Place{placeScale_, placeX_, placeY_});
       break;
+    }
     case Shape::Round:
     case Shape::Ellipse: {
       bool round = layer.shape == Shape::Round;
@@ -325,7 +377,7 @@ void Renderer::drawLayer(const Layer& layer, const LayerState& st, double x, dou
     case Shape::Picture:
       if (fill.a == 0) break;
       if (Picture* p = picture(layer.file)) {
-        SDL_FRect dst = toStage(toDevice(box, scale_), scale_);
+        SDL_FRect dst = toStage(toDevice(box, scale_), Place{placeScale_, placeX_, placeY_});
         SDL_SetTextureColorMod(p->texture, fill.r, fill.g, fill.b);
         SDL_SetTextureAlphaMod(p->texture, fill.a);
         SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
@@ -340,9 +392,143 @@ void Renderer::drawLook(const stage::Thing& thing, const stage::ClipClass& cls, 
     if (layer.showsOn(frame)) drawLayer(layer, layer.at(frame, thing.width(), thing.height()), x, y);
 }
 
+// ---- flat looks
+
+// A look whose every frame is the same: one frame, or layers without keys that show on all frames.
+// Text layers are left to draw each frame, as they report what they set (drawnTexts()).
+bool Renderer::lookIsFixed(const stage::ClipClass& cls) {
+  auto it = fixed_.find(&cls);
+  if (it != fixed_.end()) return it->second;
+  const Look& look = lookOf(cls);
+  bool fixed = look.layers.size() >= kFlatMinLayers;
+  for (const Layer& layer : look.layers) {
+    if (layer.shape == Shape::Text) fixed = false;
+    if (cls.frames > 1 && (!layer.boxKeys.empty() || !layer.colourKeys.empty() || !layer.opacityKeys.empty() ||
+                           layer.firstFrame > 1 || layer.lastFrame < cls.frames))
+      fixed = false;
+  }
+  return fixed_.emplace(&cls, fixed).first->second;
+}
+
+void Renderer::releaseFlats() {
+  for (auto& [_, f] : flats_)
+    if (f.texture) SDL_DestroyTexture(f.texture);
+  flats_.clear();
+  flatPixels_ = 0;
+}
+
+bool Renderer::drawFlat(const stage::Thing& thing, const stage::ClipClass& cls, double x, double y) {
+  if (!inFrame_ || !lookIsFixed(cls) || SDL_GetRenderTarget(renderer_)) return false;
+  const int frame = thing.currentFrame();
+  // Where the layers land, cut to the stage: what the texture must hold.
+  DeviceRect area{};
+  bool any = false;
+  for (const Layer& layer : lookOf(cls).layers) {
+    if (!layer.showsOn(frame)) continue;
+    DeviceRect d = toDevice(shifted(layer.at(frame, thing.width(), thing.height()).box, x, y), scale_);
+    if (d.w <= 0 || d.h <= 0) continue;
+    if (!any) area = d;
+    int x1 = std::max(area.x + area.w, d.x + d.w), y1 = std::max(area.y + area.h, d.y + d.h);
+    area.x = std::min(area.x, d.x);
+    area.y = std::min(area.y, d.y);
+    area.w = x1 - area.x;
+    area.h = y1 - area.y;
+    any = true;
+  }
+  const int stageW = static_cast<int>(std::lround(targetW_ * scale_)), stageH = static_cast<int>(std::lround(targetH_ * scale_));
+  area = intersect(area, {0, 0, stageW, stageH});
+  if (!any || area.w <= 0 || area.h <= 0) return false;
+
+  // The exact place is part of the key: pixels are rounded from stage units, so a look a fraction of
+  // a pixel away may round differently.
+  char key[160];
+  std::snprintf(key, sizeof key, "%p|%d|%a|%a|%a|%a|%a", static_cast<const void*>(&cls), frame, x, y, thing.width(),
+                thing.height(), scale_);
+  auto it = flats_.find(key);
+  if (it == flats_.end()) {
+    const size_t pixels = static_cast<size_t>(area.w) * static_cast<size_t>(area.h);
+    if (flatPixels_ + pixels > kFlatStages * static_cast<size_t>(stageW) * static_cast<size_t>(stageH)) return false;
+    flatPixels_ += pixels;
+    flats_.emplace(key, FlatLook{nullptr, area.x, area.y, area.w, area.h, false, false, frame_});
+    return false;
+  }
+  FlatLook& flat = it->second;
+  if (flat.seen == frame_) return false;  // a second clip in the same place this frame
+  const bool standing = flat.seen + 1 == frame_;
+  flat.seen = frame_;
+  if (flat.failed || (!flat.texture && (!standing || !buildFlat(flat, thing, cls, x, y)))) return false;
+  // An opaque look over the whole output needs no clear beneath it.
+  if (clearPending_ && fullStage_ && flat.opaque && flat.x <= 0 && flat.y <= 0 && flat.x + flat.w >= outputW_ &&
+      flat.y + flat.h >= outputH_)
+    clearPending_ = false;
+  flushClear();
+  SDL_FRect dst = toStage({flat.x, flat.y, flat.w, flat.h}, Place{placeScale_, placeX_, placeY_});
+  SDL_RenderCopyF(renderer_, flat.texture, nullptr, &dst);
+  return true;
+}
+
+// Draws the layers into a target texture, then keeps them as a plain texture: blending onto a clear
+// texture leaves colours multiplied by their coverage, which are divided out so that the copy can
+// blend as every other texture does (SDL's software renderer knows no premultiplied blending).
+bool Renderer::buildFlat(FlatLook& flat, const stage::Thing& thing, const stage::ClipClass& cls, double x, double y) {
+  flat.failed = true;
+  flushClear();
+  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, flat.w, flat.h);
+  if (!canvas) return false;
+  std::vector<Uint32> px(static_cast<size_t>(flat.w) * static_cast<size_t>(flat.h));
+  bool read = false;
+  if (SDL_SetRenderTarget(renderer_, canvas) == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    placeScale_ = 1;
+    placeX_ = flat.x;
+    placeY_ = flat.y;
+    flattening_ = true;
+    drawLook(thing, cls, thing.currentFrame(), x, y);
+    flattening_ = false;
+    placeScale_ = scale_;
+    placeX_ = placeY_ = 0;
+    read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), flat.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_DestroyTexture(canvas);
+  if (!read) return false;
+  bool opaque = true;
+  for (Uint32& p : px) {
+    const Uint32 a = p >> 24;
+    if (a == 255) continue;
+    opaque = false;
+    if (a == 0) {
+      p = 0;
+      continue;
+    }
+    auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+    p = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, flat.w, flat.h);
+  if (!t) return false;
+  SDL_UpdateTexture(t, nullptr, px.data(), flat.w * 4);
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  flat.texture = t;
+  flat.opaque = opaque;
+  flat.failed = false;
+  ++stats_.looksFlattened;
+  return true;
+}
+
+void Renderer::flushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
+  SDL_RenderClear(renderer_);
+}
+
 // ---- buttons and fields
 
 void Renderer::drawButton(const stage::Thing& thing, double x, double y) {
+  flushClear();
   const bool pressed = &thing == pressed_;
   const stage::Box box{x, y, thing.width(), thing.height()};
   const auto& style = thing.def().style;
@@ -373,6 +559,7 @@ void Renderer::drawButton(const stage::Thing& thing, double x, double y) {
 }
 
 void Renderer::drawField(const stage::Thing& thing, double x, double y) {
+  flushClear();
   const stage::Box box{x, y, thing.width(), thing.height()};
   if (thing.kind() == stage::Kind::Text) {
     const TextStyle& style = textStyle(thing.def().style);
@@ -422,7 +609,7 @@ const TextLayout* Renderer::drawText(const std::string& text, const stage::Box& 
     if (!t) continue;
     SDL_FRect dst = toStage({static_cast<int>(std::lround(lineX(line) * scale_)),
                              static_cast<int>(std::lround((top + static_cast<double>(i) * l.lineSkip) * scale_)), t->w, t->h},
-                            scale_);
+                            Place{placeScale_, placeX_, placeY_});
     SDL_SetTextureAlphaMod(t->texture, colour.a);
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
   }
@@ -450,6 +637,14 @@ void Renderer::measureTarget() {
   scale_ = sy > 0 ? sy : 1;
   targetW_ = lw > 0 ? lw : ow / scale_;
   targetH_ = lh > 0 ? lh : oh / scale_;
+  placeScale_ = scale_;
+  placeX_ = placeY_ = 0;
+  if (ow != outputW_ || oh != outputH_) releaseFlats();
+  outputW_ = ow;
+  outputH_ = oh;
+  SDL_Rect vp{};
+  SDL_RenderGetViewport(renderer_, &vp);
+  fullStage_ = vp.x == 0 && vp.y == 0 && std::lround(targetW_ * scale_) == ow && std::lround(targetH_ * scale_) == oh;
 }
 
 bool Renderer::offTarget(double x, double y, double w, double h) const {
@@ -462,7 +657,8 @@ void Renderer::drawContent(const stage::Thing& thing, double x, double y) {
   if (offTarget(x, y, thing.width(), thing.height())) return;
   switch (thing.kind()) {
     case stage::Kind::Clip:
-      if (const stage::ClipClass* cls = thing.clipClass()) drawLook(thing, *cls, thing.currentFrame(), x, y);
+      if (const stage::ClipClass* cls = thing.clipClass())
+        if (!drawFlat(thing, *cls, x, y)) drawLook(thing, *cls, thing.currentFrame(), x, y);
       break;
     case stage::Kind::Button: drawButton(thing, x, y); break;
     case stage::Kind::Text:
@@ -484,10 +680,11 @@ void Renderer::draw(const stage::Stage& stage) {
   ++frame_;
   drawn_.clear();
   measureTarget();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
-  SDL_RenderClear(renderer_);
+  clearPending_ = true;
+  inFrame_ = true;
   for (const auto& thing : stage.things()) drawTree(*thing, thing->x(), thing->y());
+  inFrame_ = false;
+  flushClear();
   sweepCaches();
 }
 

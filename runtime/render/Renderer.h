@@ -4,8 +4,9 @@
 // in the "input" style with a caret while focused.
 //
 // Caches: compiled looks per clip class, text layouts per text and box, line textures per text,
-// size, weight and colour, shape masks per shape, size and colour, pictures per file. A frame whose
-// texts and pictures are unchanged builds no texture and no layout (see stats()). The assets the
+// size, weight and colour, shape masks per shape, size and colour, pictures per file, and whole
+// drawings of clips whose look cannot change between frames (see flatten()). A frame whose texts
+// and pictures are unchanged builds no texture and no layout (see stats()). The assets the
 // stage was made from must outlive the renderer and not change while it lives.
 #pragma once
 
@@ -66,6 +67,7 @@ class Renderer {
   struct Stats {
     uint64_t texturesBuilt = 0;  // text lines and pictures turned into textures
     uint64_t layoutsBuilt = 0;   // fitText runs
+    uint64_t looksFlattened = 0; // clip looks drawn once into a texture of their own
   };
   const Stats& stats() const { return stats_; }
 
@@ -90,11 +92,30 @@ class Renderer {
     TextLayout layout;
     uint64_t used = 0;
   };
+  // A clip's whole look at one place, size and scale, at the target's resolution. `texture` is null
+  // while the clip has been seen at that place for one frame only (a moving clip is never drawn
+  // flat: it would build a texture every frame).
+  struct FlatLook {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // where it goes, in target pixels
+    bool opaque = false;
+    bool failed = false;
+    uint64_t seen = 0;
+  };
 
   void measureTarget();
   void drawTree(const stage::Thing& thing, double x, double y);
   void drawContent(const stage::Thing& thing, double x, double y);
   void drawLook(const stage::Thing& thing, const stage::ClipClass& cls, int frame, double x, double y);
+  // Draws a clip's look from its flat texture, building that on the second frame the clip stands
+  // in one place; false when the look must be drawn layer by layer.
+  bool drawFlat(const stage::Thing& thing, const stage::ClipClass& cls, double x, double y);
+  bool buildFlat(FlatLook& flat, const stage::Thing& thing, const stage::ClipClass& cls, double x, double y);
+  bool lookIsFixed(const stage::ClipClass& cls);
+  void releaseFlats();
+  // The stage clear, held back until something draws: a first opaque layer over the whole stage
+  // clears with its own colour instead of being filled over the clear.
+  void flushClear();
   void drawLayer(const Layer& layer, const LayerState& state, double x, double y);
   void drawButton(const stage::Thing& thing, double x, double y);
   void drawField(const stage::Thing& thing, double x, double y);
@@ -120,6 +141,19 @@ class Renderer {
   SDL_Color background_ = kStageColour;
   double scale_ = 1;          // target pixels per stage unit; texts are set at the target's resolution
   double targetW_ = 0, targetH_ = 0;  // the drawable area in stage units
+  int outputW_ = 0, outputH_ = 0;     // the whole output in pixels
+  bool fullStage_ = false;            // the stage covers the whole output (no letterbox bars)
+  // How SDL is addressed: what it multiplies stage units by, and the target pixel its (0, 0) is.
+  // Differs from the frame's (scale_, 0, 0) only while a look is flattened into its own texture.
+  double placeScale_ = 1;
+  int placeX_ = 0, placeY_ = 0;
+  bool inFrame_ = false;              // inside draw(): flat looks are used only there
+  bool clearPending_ = false;
+  bool flattening_ = false;
+  std::vector<std::string> fedMasks_;  // masks touched while flattening, freed unless drawn directly
+  std::unordered_map<const stage::ClipClass*, bool> fixed_;
+  std::unordered_map<std::string, FlatLook> flats_;
+  size_t flatPixels_ = 0;
   uint64_t frame_ = 0;
   Stats stats_;
   std::vector<DrawnText> drawn_;
