@@ -20,6 +20,13 @@ void GameController::registerOutcomeSteps() {
   s.registerStep(frameOf("timeup"), [this] { setupTimeup(); });
   s.registerStep(243, [this] { pollTimeup(); });
   loopBack(247, "tu");
+  // The banner clip holds the mega banner from frame 2 and the ultra banner from its label; played
+  // from 2 it must stop before it runs on into the ultra one.
+  int ultraBanner = 0;
+  if (auto it = s.assets().classes.find("bonusMegaQuick"); it != s.assets().classes.end())
+    if (auto label = it->second.labels.find("ultraBonus"); label != it->second.labels.end()) ultraBanner = label->second;
+  if (ultraBanner > 2)
+    s.registerClipStep("bonusMegaQuick", ultraBanner - 1, [](stage::Thing& banner) { banner.stop(); });
 }
 
 std::string GameController::correctAnswerText() const {
