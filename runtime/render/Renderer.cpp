@@ -74,13 +74,69 @@ SDL_FRect toStage(const DeviceRect& d, const Place& p) {
                    static_cast<float>((d.w + nudge) / p.scale), static_cast<float>((d.h + nudge) / p.scale)};
 }
 
+
+// While a frame is being drawn to the screen, its drawing is written down here instead of done at
+// once, so that a frame the same as the one before can be copied whole from its stored pixels.
+std::vector<FrameOp>* gRecord = nullptr;
+
+void record(FrameOp op, SDL_Renderer* r) {
+  SDL_GetRenderDrawColor(r, &op.colour.r, &op.colour.g, &op.colour.b, &op.colour.a);
+  SDL_GetRenderDrawBlendMode(r, &op.blend);
+  if (op.texture) {
+    SDL_GetTextureBlendMode(op.texture, &op.blend);
+    SDL_GetTextureColorMod(op.texture, &op.colour.r, &op.colour.g, &op.colour.b);
+    SDL_GetTextureAlphaMod(op.texture, &op.colour.a);
+  }
+  gRecord->push_back(op);
+}
+
+void renderClear(SDL_Renderer* r) {
+  if (gRecord) return record(FrameOp{FrameOp::Clear}, r);
+  SDL_RenderClear(r);
+}
+
+void renderFill(SDL_Renderer* r, const SDL_FRect& rect) {
+  if (gRecord) return record(FrameOp{FrameOp::Fill, nullptr, {}, false, rect}, r);
+  SDL_RenderFillRectF(r, &rect);
+}
+
+void renderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+  if (gRecord) return record(FrameOp{FrameOp::Copy, t, src ? *src : SDL_Rect{}, src != nullptr, dst}, r);
+  SDL_RenderCopyF(r, t, src, &dst);
+}
+
+void renderClip(SDL_Renderer* r, const SDL_Rect* clip) {
+  if (gRecord) return record(FrameOp{FrameOp::Clip, nullptr, clip ? *clip : SDL_Rect{}, clip != nullptr}, r);
+  SDL_RenderSetClipRect(r, clip);
+}
+
+void replay(SDL_Renderer* r, const std::vector<FrameOp>& ops) {
+  for (const FrameOp& op : ops) {
+    switch (op.kind) {
+      case FrameOp::Clear:
+      case FrameOp::Fill:
+        SDL_SetRenderDrawBlendMode(r, op.blend);
+        SDL_SetRenderDrawColor(r, op.colour.r, op.colour.g, op.colour.b, op.colour.a);
+        if (op.kind == FrameOp::Clear) SDL_RenderClear(r);
+        else SDL_RenderFillRectF(r, &op.dst);
+        break;
+      case FrameOp::Copy:
+        SDL_SetTextureBlendMode(op.texture, op.blend);
+        SDL_SetTextureColorMod(op.texture, op.colour.r, op.colour.g, op.colour.b);
+        SDL_SetTextureAlphaMod(op.texture, op.colour.a);
+        SDL_RenderCopyF(r, op.texture, op.hasRect ? &op.rect : nullptr, &op.dst);
+        break;
+      case FrameOp::Clip: SDL_RenderSetClipRect(r, op.hasRect ? &op.rect : nullptr); break;
+    }
+  }
+}
+
 void fillRect(SDL_Renderer* r, const DeviceRect& d, SDL_Color c, const Place& p) {
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return;
   // An opaque fill needs no blending, which keeps full-screen backgrounds cheap.
   SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_FRect rect = toStage(d, p);
-  SDL_RenderFillRectF(r, &rect);
+  renderFill(r, toStage(d, p));
 }
 
 void strokeRect(SDL_Renderer* r, const DeviceRect& d, double width, SDL_Color c, double scale, const Place& p) {
@@ -121,6 +177,7 @@ Renderer::~Renderer() {
   for (auto& [_, m] : masks_)
     if (m.texture) SDL_DestroyTexture(m.texture);
   releaseFlats();
+  if (kept_) SDL_DestroyTexture(kept_);
 }
 
 void Renderer::setPicturesDir(const std::string& dir) {
@@ -272,7 +329,7 @@ void Renderer::drawShape(bool round, const stage::Box& box, double radius, doubl
     if (w <= 0 || h <= 0) return;
     SDL_Rect src{x, y, w, h};
     SDL_FRect dst = toStage({d.x + x, d.y + y, w, h}, Place{placeScale_, placeX_, placeY_});
-    SDL_RenderCopyF(renderer_, m->texture, &src, &dst);
+    renderCopy(renderer_, m->texture, &src, dst);
   };
   // A rounded box is only soft along its edges: rows and columns farther in than the corners are
   // either wholly covered (fill) or empty (ring), so only the edge bands are blended.
@@ -349,7 +406,7 @@ void Renderer::drawLayer(const Layer& layer, const LayerState& st, double x, dou
         clearPending_ = false;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
-        SDL_RenderClear(renderer_);
+        renderClear(renderer_);
       } else {
         flushClear();
         render::fillRect(renderer_, d, fill, Place{placeScale_, placeX_, placeY_});
@@ -380,7 +437,7 @@ void Renderer::drawLayer(const Layer& layer, const LayerState& st, double x, dou
         SDL_FRect dst = toStage(toDevice(box, scale_), Place{placeScale_, placeX_, placeY_});
         SDL_SetTextureColorMod(p->texture, fill.r, fill.g, fill.b);
         SDL_SetTextureAlphaMod(p->texture, fill.a);
-        SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
+        renderCopy(renderer_, p->texture, nullptr, dst);
       }
       break;
   }
@@ -463,7 +520,7 @@ bool Renderer::drawFlat(const stage::Thing& thing, const stage::ClipClass& cls, 
     clearPending_ = false;
   flushClear();
   SDL_FRect dst = toStage({flat.x, flat.y, flat.w, flat.h}, Place{placeScale_, placeX_, placeY_});
-  SDL_RenderCopyF(renderer_, flat.texture, nullptr, &dst);
+  renderCopy(renderer_, flat.texture, nullptr, dst);
   return true;
 }
 
@@ -475,6 +532,8 @@ bool Renderer::buildFlat(FlatLook& flat, const stage::Thing& thing, const stage:
   flushClear();
   SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, flat.w, flat.h);
   if (!canvas) return false;
+  std::vector<FrameOp>* const recording = gRecord;
+  gRecord = nullptr;
   std::vector<Uint32> px(static_cast<size_t>(flat.w) * static_cast<size_t>(flat.h));
   bool read = false;
   if (SDL_SetRenderTarget(renderer_, canvas) == 0) {
@@ -492,6 +551,7 @@ bool Renderer::buildFlat(FlatLook& flat, const stage::Thing& thing, const stage:
     read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), flat.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
   }
+  gRecord = recording;
   SDL_DestroyTexture(canvas);
   if (!read) return false;
   bool opaque = true;
@@ -522,7 +582,7 @@ void Renderer::flushClear() {
   clearPending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, background_.a);
-  SDL_RenderClear(renderer_);
+  renderClear(renderer_);
 }
 
 // ---- buttons and fields
@@ -576,9 +636,9 @@ void Renderer::drawField(const stage::Thing& thing, double x, double y) {
   if (hasFont() && layout(thing.text(), box.w, box.h, base).width > box.w - 2 * base.padding) style.align = Align::Right;
   SDL_Rect clip{static_cast<int>(std::floor(box.x + 2)), static_cast<int>(std::floor(box.y + 2)), static_cast<int>(box.w - 4),
                 static_cast<int>(box.h - 4)};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  renderClip(renderer_, &clip);
   drawText(thing.text(), box, style, style.colour, &thing, focused);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  renderClip(renderer_, nullptr);
 }
 
 // ---- text
@@ -611,7 +671,7 @@ const TextLayout* Renderer::drawText(const std::string& text, const stage::Box& 
                              static_cast<int>(std::lround((top + static_cast<double>(i) * l.lineSkip) * scale_)), t->w, t->h},
                             Place{placeScale_, placeX_, placeY_});
     SDL_SetTextureAlphaMod(t->texture, colour.a);
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    renderCopy(renderer_, t->texture, nullptr, dst);
   }
   if (caret) {
     double cx = inner.x, cy = inner.y + (inner.h - font_.height(l.size, l.bold)) / 2;
@@ -682,10 +742,43 @@ void Renderer::draw(const stage::Stage& stage) {
   measureTarget();
   clearPending_ = true;
   inFrame_ = true;
+  // Only a frame on the screen itself, filling it, can be kept and copied back one to one.
+  const bool keep = fullStage_ && !SDL_GetRenderTarget(renderer_);
+  ops_.clear();
+  if (keep) gRecord = &ops_;
   for (const auto& thing : stage.things()) drawTree(*thing, thing->x(), thing->y());
-  inFrame_ = false;
   flushClear();
+  gRecord = nullptr;
+  inFrame_ = false;
+  if (keep) drawKept();
   sweepCaches();
+}
+
+// A standing screen still costs every blended copy of every layer each frame; once a frame is drawn
+// as the one before it, its pixels are kept and later such frames are one opaque copy. Any texture
+// built since could reuse the address of one the kept frame drew, so that ends the keeping.
+void Renderer::drawKept() {
+  const uint64_t built = stats_.texturesBuilt + stats_.looksFlattened;
+  const bool same = built == keptBuilt_ && ops_ == lastOps_;
+  if (same && kept_) {
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    return;
+  }
+  replay(renderer_, ops_);
+  if (kept_) {
+    SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+  }
+  if (same) {
+    std::vector<Uint32> px(static_cast<size_t>(outputW_) * static_cast<size_t>(outputH_));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outputW_ * 4) == 0) {
+      kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, outputW_, outputH_);
+      if (kept_) SDL_UpdateTexture(kept_, nullptr, px.data(), outputW_ * 4);
+    }
+  }
+  keptBuilt_ = built;
+  std::swap(lastOps_, ops_);
 }
 
 }  // namespace morvane::render

@@ -23,6 +23,23 @@
 
 namespace morvane::render {
 
+// One drawing call of a frame on the screen, with the state it was made in.
+struct FrameOp {
+  enum Kind { Clear, Fill, Copy, Clip } kind = Clear;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect rect{};       // Copy: the part of the texture; Clip: the clip
+  bool hasRect = false;  // else the whole texture, or no clip
+  SDL_FRect dst{};
+  SDL_Color colour{};    // draw colour, or a texture's colour and alpha mods
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  bool operator==(const FrameOp& o) const {
+    auto sameRect = [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    return kind == o.kind && texture == o.texture && hasRect == o.hasRect && (!hasRect || sameRect(rect, o.rect)) &&
+           dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && colour.r == o.colour.r &&
+           colour.g == o.colour.g && colour.b == o.colour.b && colour.a == o.colour.a && blend == o.blend;
+  }
+};
+
 // What the stage is cleared with: the colour behind every screen.
 inline constexpr SDL_Color kStageColour{12, 14, 30, 255};
 
@@ -132,6 +149,8 @@ class Renderer {
   const Look& lookOf(const stage::ClipClass& cls);
   bool offTarget(double x, double y, double w, double h) const;
   void sweepCaches();
+  // Draws the frame written down in ops_, or the kept pixels of an equal frame before it.
+  void drawKept();
 
   SDL_Renderer* renderer_;
   Font font_;
@@ -164,6 +183,9 @@ class Renderer {
   std::unordered_map<std::string, Mask> masks_;
   size_t maskPixels_ = 0;
   std::string key_;  // scratch for cache keys
+  std::vector<FrameOp> ops_, lastOps_;
+  SDL_Texture* kept_ = nullptr;  // the pixels of lastOps_, once drawn twice in a row
+  uint64_t keptBuilt_ = 0;
 };
 
 }  // namespace morvane::render
