@@ -351,6 +351,9 @@ class GameController {
   void setupInstructions();
   void pollInstructions();
   void soundButton();
+  // Turns sound off or on (stopping the music handle either way) and shows it on `icon`; returns
+  // whether sound is now on.
+  bool switchSound(const char* icon);
   void showSoundIcon();
   void onButtonPlayClick();
   void onBtnHighscores();

@@ -136,18 +136,15 @@ void GameController::onBtnHomeInst() {
 void GameController::onSoundOnInst() { soundButton(); }
 
 void GameController::soundButton() {
-  if (soundOn) {
-    soundOn = false;
-    noSoundSelected = true;
-    placed("soundIcon").gotoAndStop("off");
-    stopChannel();
-  } else {
-    soundOn = true;
-    noSoundSelected = false;
-    stopChannel();
-    placed("soundIcon").gotoAndStop("on");
-    playOnChannel(instrucMusic, 3);
-  }
+  if (switchSound("soundIcon")) playOnChannel(instrucMusic, 3);
+}
+
+bool GameController::switchSound(const char* icon) {
+  stopChannel();
+  soundOn = !soundOn;
+  noSoundSelected = !soundOn;
+  placed(icon).gotoAndStop(soundOn ? "on" : "off");
+  return soundOn;
 }
 
 void GameController::showSoundIcon() { placed("soundIcon").gotoAndStop(soundOn ? "on" : "off"); }

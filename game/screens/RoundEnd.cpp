@@ -144,19 +144,9 @@ void GameController::onBtnSaveGameData() {
   sendEvent("Save Game", "Btn: Save Game (Round Over)");
 }
 
-void GameController::onSoundOnRndScore() {
-  if (soundOn) {
-    soundOn = false;
-    noSoundSelected = true;
-    placed("soundIconRS").gotoAndStop("off");
-    stopChannel();
-  } else {
-    soundOn = true;
-    noSoundSelected = false;
-    stopChannel();
-    placed("soundIconRS").gotoAndStop("on");
-  }
-}
+// The round score screen's switch starts no music when it turns the sound on: the next screen that
+// starts a piece brings it back.
+void GameController::onSoundOnRndScore() { switchSound("soundIconRS"); }
 
 void GameController::setupRSO() {
   fillRoundScoreTexts();
