@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Headless.h"
+#include "tests/support/TempDir.h"
 #include "runtime/net/Form.h"
 
 namespace morvane::scenario {
@@ -605,27 +606,11 @@ void Run::expect(Line& line) {
   }
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "morvane-scenario-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
 Result runText(const std::string& text, const stage::Assets& assets, const std::string& baseDir) {
-  TempDir dir;
+  testing::TempDir dir("morvane-scenario");
   Run run(assets, dir.path() + "/data");
   run.baseDir_ = baseDir;
   std::istringstream in(text);

@@ -1,6 +1,8 @@
 // The game-over screen set up directly (the high-score road leads there in play), and the accuracy.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 
 #include "game/Headless.h"
@@ -20,9 +22,7 @@ TEST(Accuracy, RoundsHalvesUpInWholeNumbers) {
 class GameOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvane-gameover-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = tmp_.path();
     assets = stage::Assets::load(MORVANE_TEST_SOURCE_DIR "/assets");
     headless = std::make_unique<HeadlessGame>(assets, dir);
     headless->launch();
@@ -42,7 +42,6 @@ class GameOverTest : public ::testing::Test {
   }
   void TearDown() override {
     headless.reset();
-    fs::remove_all(dir);
   }
   std::string text(const char* name) { return headless->stage().find(name)->text(); }
   store::Store reopen() { return store::Store::open(headless->fileSystem(), dir, "mrvApp", {}); }
@@ -52,6 +51,7 @@ class GameOverTest : public ::testing::Test {
     headless->stage().tapAt(b.x + b.w / 2, b.y + b.h / 2);
   }
 
+  morvane::testing::TempDir tmp_{"morvane-gameover"};
   std::string dir;
   stage::Assets assets;
   std::unique_ptr<HeadlessGame> headless;

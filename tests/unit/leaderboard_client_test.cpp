@@ -3,6 +3,8 @@
 // by going to "hscoreCheck" directly, so that each combination of flags is one row of a table.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -148,9 +150,7 @@ const stage::Assets& realAssets() {
 class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvane-road-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = tmp_.path();
     start();
   }
   void TearDown() override {
@@ -160,7 +160,6 @@ class RoadTest : public ::testing::Test {
         EXPECT_TRUE(d.find("has no placed") == std::string::npos && d.find("has no label") == std::string::npos) << d;
     }
     headless.reset();
-    fs::remove_all(dir);
   }
 
   // A run of the app on the same data folder, standing on the home screen.
@@ -207,6 +206,7 @@ class RoadTest : public ::testing::Test {
     return std::find(e.begin(), e.end(), std::make_pair(category, action)) != e.end();
   }
 
+  morvane::testing::TempDir tmp_{"morvane-road"};
   std::string dir;
   std::unique_ptr<HeadlessGame> headless;
 };

@@ -2,6 +2,8 @@
 // the scenario runner cannot vary, and the limits of the form's input fields.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <sys/utsname.h>
 
 #include <filesystem>
@@ -16,14 +18,11 @@ namespace fs = std::filesystem;
 class ReportFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvane-report-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = tmp_.path();
     assets = stage::Assets::load(MORVANE_TEST_SOURCE_DIR "/assets");
   }
   void TearDown() override {
     headless.reset();
-    fs::remove_all(dir);
   }
   // Launches with `host` as the report host and shows the form with a valid address typed in.
   void openForm(const std::string& host) {
@@ -45,6 +44,7 @@ class ReportFormTest : public ::testing::Test {
     headless->stage().tapAt(box.x + box.w / 2, box.y + box.h / 2);
   }
 
+  morvane::testing::TempDir tmp_{"morvane-report"};
   std::string dir;
   stage::Assets assets;
   std::unique_ptr<HeadlessGame> headless;

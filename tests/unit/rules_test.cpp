@@ -2,6 +2,8 @@
 // question and set selection, the loaders and the achievement bands.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -39,16 +41,13 @@ const stage::Assets& rulesAssets() {
 class RulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvane-rules-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = tmp_.path();
     headless = std::make_unique<HeadlessGame>(rulesAssets(), dir);
     headless->launch();
     g = &headless->game();
   }
   void TearDown() override {
     headless.reset();
-    fs::remove_all(dir);
   }
 
   // Shows "answers" as its set-up would leave it, with the bar standing at `frame`.
@@ -66,6 +65,7 @@ class RulesTest : public ::testing::Test {
     g->lateCorrectStep();
   }
 
+  morvane::testing::TempDir tmp_{"morvane-rules"};
   std::string dir;
   std::unique_ptr<HeadlessGame> headless;
   GameController* g = nullptr;

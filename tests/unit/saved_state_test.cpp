@@ -2,6 +2,8 @@
 // failing writes, on the headless game with the real assets.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,11 +24,8 @@ const stage::Assets& realAssets() {
 class SavedStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvane-saved-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string storeFile() const { return dir + "/mrvApp.json"; }
   void writeStore(const std::string& json) {
@@ -57,6 +56,7 @@ class SavedStateTest : public ::testing::Test {
     return "{" + base + overrides + "}";
   }
 
+  morvane::testing::TempDir tmp_{"morvane-saved"};
   std::string dir;
   std::unique_ptr<HeadlessGame> headless;
 };
