@@ -705,6 +705,25 @@ void Renderer::measureTarget() {
   SDL_Rect vp{};
   SDL_RenderGetViewport(renderer_, &vp);
   fullStage_ = vp.x == 0 && vp.y == 0 && std::lround(targetW_ * scale_) == ow && std::lround(targetH_ * scale_) == oh;
+  stageArea_ = fullStage_ ? SDL_Rect{0, 0, ow, oh} : letterboxArea(lw, lh, sy, ow, oh, vp);
+}
+
+// SDL keeps the letterboxed stage's place in output pixels to itself and reports it only rounded to
+// stage units, so it is worked out as SDL does and trusted only if it agrees with that report.
+SDL_Rect Renderer::letterboxArea(int lw, int lh, float scale, int ow, int oh, const SDL_Rect& vp) {
+  if (lw <= 0 || lh <= 0 || scale <= 0 || ow <= 0 || oh <= 0) return {};
+  SDL_Rect a{0, 0, ow, oh};
+  if (static_cast<float>(lw) / static_cast<float>(lh) > static_cast<float>(ow) / static_cast<float>(oh)) {
+    a.h = static_cast<int>(std::floor(static_cast<float>(lh) * scale));
+    a.y = (oh - a.h) / 2;
+  } else {
+    a.w = static_cast<int>(std::floor(static_cast<float>(lw) * scale));
+    a.x = (ow - a.w) / 2;
+  }
+  auto units = [scale](int px) { return static_cast<int>(static_cast<double>(px) / static_cast<double>(scale)); };
+  if (a.w <= 0 || a.h <= 0 || units(a.x) != vp.x || units(a.y) != vp.y || units(a.w) != vp.w || units(a.h) != vp.h)
+    return {};
+  return a;
 }
 
 bool Renderer::offTarget(double x, double y, double w, double h) const {
@@ -742,8 +761,9 @@ void Renderer::draw(const stage::Stage& stage) {
   measureTarget();
   clearPending_ = true;
   inFrame_ = true;
-  // Only a frame on the screen itself, filling it, can be kept and copied back one to one.
-  const bool keep = fullStage_ && !SDL_GetRenderTarget(renderer_);
+  // Only a frame on the screen itself, whose stage's place in it is known, can be kept and copied
+  // back one to one.
+  const bool keep = stageArea_.w > 0 && !SDL_GetRenderTarget(renderer_);
   ops_.clear();
   if (keep) gRecord = &ops_;
   for (const auto& thing : stage.things()) drawTree(*thing, thing->x(), thing->y());
@@ -759,10 +779,28 @@ void Renderer::draw(const stage::Stage& stage) {
 // built since could reuse the address of one the kept frame drew, so that ends the keeping.
 void Renderer::drawKept() {
   const uint64_t built = stats_.texturesBuilt + stats_.looksFlattened;
-  const bool same = built == keptBuilt_ && ops_ == lastOps_;
+  const SDL_Rect& a = stageArea_;
+  const bool sameArea = a.x == keptArea_.x && a.y == keptArea_.y && a.w == keptArea_.w && a.h == keptArea_.h;
+  // Letterboxed, the kept pixels are the stage's alone: the frame's clear, which covers the whole
+  // output, is what paints the bars, so it must come first to be done again before the copy.
+  const bool bars = !fullStage_;
+  const bool clearsFirst = !ops_.empty() && ops_.front().kind == FrameOp::Clear;
+  const bool same = built == keptBuilt_ && sameArea && ops_ == lastOps_ && (!bars || clearsFirst);
   if (same && kept_) {
+    ++stats_.framesKept;
+    if (bars) {
+      const FrameOp& clear = ops_.front();
+      SDL_SetRenderDrawBlendMode(renderer_, clear.blend);
+      SDL_SetRenderDrawColor(renderer_, clear.colour.r, clear.colour.g, clear.colour.b, clear.colour.a);
+      SDL_RenderClear(renderer_);
+    }
     SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    if (bars) {
+      const SDL_FRect dst = toStage({0, 0, a.w, a.h}, Place{scale_, 0, 0});
+      SDL_RenderCopyF(renderer_, kept_, nullptr, &dst);
+    } else {
+      SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    }
     return;
   }
   replay(renderer_, ops_);
@@ -771,13 +809,15 @@ void Renderer::drawKept() {
     kept_ = nullptr;
   }
   if (same) {
-    std::vector<Uint32> px(static_cast<size_t>(outputW_) * static_cast<size_t>(outputH_));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outputW_ * 4) == 0) {
-      kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, outputW_, outputH_);
-      if (kept_) SDL_UpdateTexture(kept_, nullptr, px.data(), outputW_ * 4);
+    // SDL reads only within the stage's place, and takes the rectangle in output pixels.
+    std::vector<Uint32> px(static_cast<size_t>(a.w) * static_cast<size_t>(a.h));
+    if (SDL_RenderReadPixels(renderer_, &a, SDL_PIXELFORMAT_ARGB8888, px.data(), a.w * 4) == 0) {
+      kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
+      if (kept_) SDL_UpdateTexture(kept_, nullptr, px.data(), a.w * 4);
     }
   }
   keptBuilt_ = built;
+  keptArea_ = a;
   std::swap(lastOps_, ops_);
 }
 

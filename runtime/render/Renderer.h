@@ -85,6 +85,7 @@ class Renderer {
     uint64_t texturesBuilt = 0;  // text lines and pictures turned into textures
     uint64_t layoutsBuilt = 0;   // fitText runs
     uint64_t looksFlattened = 0; // clip looks drawn once into a texture of their own
+    uint64_t framesKept = 0;     // frames drawn as one copy of the kept standing screen
   };
   const Stats& stats() const { return stats_; }
 
@@ -151,6 +152,8 @@ class Renderer {
   void sweepCaches();
   // Draws the frame written down in ops_, or the kept pixels of an equal frame before it.
   void drawKept();
+  // Where a letterboxed stage lies in the output, in its pixels; empty when that is not certain.
+  static SDL_Rect letterboxArea(int lw, int lh, float scale, int ow, int oh, const SDL_Rect& vp);
 
   SDL_Renderer* renderer_;
   Font font_;
@@ -162,6 +165,7 @@ class Renderer {
   double targetW_ = 0, targetH_ = 0;  // the drawable area in stage units
   int outputW_ = 0, outputH_ = 0;     // the whole output in pixels
   bool fullStage_ = false;            // the stage covers the whole output (no letterbox bars)
+  SDL_Rect stageArea_{};              // the stage's place in the output, in its pixels; empty if unknown
   // How SDL is addressed: what it multiplies stage units by, and the target pixel its (0, 0) is.
   // Differs from the frame's (scale_, 0, 0) only while a look is flattened into its own texture.
   double placeScale_ = 1;
@@ -186,6 +190,7 @@ class Renderer {
   std::vector<FrameOp> ops_, lastOps_;
   SDL_Texture* kept_ = nullptr;  // the pixels of lastOps_, once drawn twice in a row
   uint64_t keptBuilt_ = 0;
+  SDL_Rect keptArea_{};  // the stage's place in the output when lastOps_ was drawn
 };
 
 }  // namespace morvane::render

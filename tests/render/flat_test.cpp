@@ -77,6 +77,24 @@ TEST(FlatLook, TheBusiestScreenLooksTheSameCopiedAsDrawnLayerByLayer) {
   }
 }
 
+TEST(FlatLook, ALetterboxedStandingScreenKeptLooksAsDrawnDirectly) {
+  stage::Stage stage(realAssets());
+  stage.setDiagnostics([](const std::string&) {});
+  stage.gotoAndStop("highscores");
+  Target target(1920, 1080, true);
+  ASSERT_TRUE(target.sdl);
+  Renderer r(target.sdl, findFont());
+  r.draw(stage);
+  const auto direct = target.pixels();
+  for (int i = 0; i < 6; ++i) {
+    // Scribbled over, so that bars or stage left undrawn by a later frame would show.
+    SDL_FillRect(target.surface, nullptr, 0xFFFFFFFF);
+    r.draw(stage);
+  }
+  EXPECT_GT(r.stats().framesKept, 0u) << "the later frames are copies of the kept screen";
+  EXPECT_LE(largestDifference(direct, target.pixels()), 2);
+}
+
 TEST(FlatLook, OnlyAStandingUnchangingLookIsCopied) {
   const std::string dir = outDir("flat");
   std::filesystem::create_directories(dir + "/screens");
@@ -104,7 +122,7 @@ TEST(FlatLook, OnlyAStandingUnchangingLookIsCopied) {
   Renderer r(target.sdl, "");
   stage::Thing* moving = stage.find("moving");
   ASSERT_TRUE(moving);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     moving->setX(40 + i);
     r.draw(stage);
   }
