@@ -76,6 +76,11 @@ std::string GameController::wholeText(double value) {
   return std::to_string(static_cast<long long>(value));
 }
 
+std::string GameController::drawEntry(const std::vector<std::string>& table, double highest) {
+  double i = randRange(0, highest);
+  return i >= 0 && i < static_cast<double>(table.size()) ? table[static_cast<size_t>(i)] : std::string();
+}
+
 void GameController::playOnChannel(const SoundObject& sound, int loops, bool stopFirst) {
   if (!soundOn) return;
   if (stopFirst) stopChannel();

@@ -467,6 +467,8 @@ class GameController {
   static std::string wholeText(double value);
   // An allowance of extra lives as its text shows it: "+" and the figure.
   static std::string allowanceText(double allowance) { return "+" + wholeText(allowance); }
+  // Entry randRange(0, highest) of a content table; the empty text for an index the table lacks.
+  std::string drawEntry(const std::vector<std::string>& table, double highest);
   // The current question into the question box and the three answer boxes, unchanged.
   void showQuestionTexts();
   // Starts a sound on `channel` while sound is on, stopping the piece there first when asked.

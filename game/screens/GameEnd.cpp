@@ -93,10 +93,7 @@ void GameController::endGameStats() {
 
 void GameController::setupGameOver() {
   playOnChannel(instrucMusic, 0, true);
-  double i = randRange(0, noOfEndGameMsgs);
-  std::string message;
-  if (i >= 0 && i < static_cast<double>(endGameMsg.size())) message = endGameMsg[static_cast<size_t>(i)];
-  placed("txtGameOver").setText(message);
+  placed("txtGameOver").setText(drawEntry(endGameMsg, noOfEndGameMsgs));
   endGameStats();
   gameOverState = true;
   placed("btnPlayAgain").wire("playAgain", [this] { playAgain(); });

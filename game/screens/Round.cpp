@@ -75,14 +75,8 @@ void GameController::setupNewround() {
   if (stage().generation() != screen) return;  // the bank is used up: "completed" took over
   placed("roundNum").setText(wholeText(round));
   placed("txtLevelNum").setText(wholeText(level));
-  std::string taunt;
-  if (level == 1 && roundsPlayed == 0) {
-    double i = randRange(0, 16);
-    if (i >= 0 && i < static_cast<double>(levelTauntSt.size())) taunt = levelTauntSt[static_cast<size_t>(i)];
-  } else {
-    double i = randRange(0, noOfTaunts);
-    if (i >= 0 && i < static_cast<double>(levelTaunt->size())) taunt = (*levelTaunt)[static_cast<size_t>(i)];
-  }
+  // A game's first round taunts from its own table.
+  std::string taunt = level == 1 && roundsPlayed == 0 ? drawEntry(levelTauntSt, 16) : drawEntry(*levelTaunt, noOfTaunts);
   placed("txtLevelIntroTaunt").setText(taunt);
   placed("livesText").setText(wholeText(lives));
   playOnChannel(roundMusic, 0, true);

@@ -42,10 +42,7 @@ void GameController::fillRoundScoreTexts() {
 }
 
 void GameController::drawCheer() {
-  double i = randRange(0, noOfSalutes);
-  std::string cheer;
-  if (i >= 0 && i < static_cast<double>(levelSalute.size())) cheer = levelSalute[static_cast<size_t>(i)];
-  placed("txtBonusCheerAnim.txtCheerMC.txtCheer").setText(cheer);
+  placed("txtBonusCheerAnim.txtCheerMC.txtCheer").setText(drawEntry(levelSalute, noOfSalutes));
 }
 
 void GameController::showShareNote() {
